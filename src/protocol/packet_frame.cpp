@@ -22,6 +22,13 @@ Frame NextFrame(WireProtocol protocol, std::string_view bytes) {
   const FrameLayout& l = LayoutOf(protocol);
   Frame f;
   if (bytes.size() < l.min_bytes || !bytes.starts_with(l.magic)) return f;
+  // YCHT tries a cut from 10 bytes on, but its length sits at bytes 14..15:
+  // until those have arrived the packet is incomplete, never read past the
+  // end.
+  if (bytes.size() < l.length_offset + 2) {
+    f.status = FrameStatus::kNeedMore;
+    return f;
+  }
   const std::size_t payload =
       (static_cast<std::size_t>(
            static_cast<unsigned char>(bytes[l.length_offset]))

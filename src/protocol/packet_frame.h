@@ -27,7 +27,9 @@ enum class FrameStatus {
 };
 struct Frame {
   FrameStatus status = FrameStatus::kNoPacket;
-  std::size_t length = 0;    // whole packet length (kWhole, kNeedMore)
+  // Whole packet length (kWhole; kNeedMore once the length field is in,
+  // else 0).
+  std::size_t length = 0;
   unsigned char selector = 0;  // valid for kWhole
 };
 
