@@ -1,0 +1,46 @@
+#pragma once
+// Texts the shell shows for its counters: the run time of the "Time Keeper"
+// window and the traffic totals of "Techy Stuff" and the "Info" button.
+#include <cstdint>
+#include <string>
+
+namespace zorbit {
+
+// " D days, H Hours, M Minutes, S Seconds." with the singular form for a
+// value of exactly 1 (" day, ", " Hour, ", " Minute, ", " Second.").
+std::string RunTimeText(std::int64_t seconds);
+
+// A byte total: "N Bytes" below 1,024, else N / 1024 followed by "K".
+std::string ByteTotalText(std::int64_t bytes);
+
+// What one count of sent or received bytes puts on the screen.
+struct TrafficTexts {
+  std::string rate_label;   // "Sent"/"Recv" label: users + " users: " + K + "K"
+  int gauge = 0;            // needle gauge value, clamped to 0..7048
+  std::string last_packet;  // length + " Bytes"
+  std::string total;        // ByteTotalText of the running total
+  std::string info_button;  // "Sent: " / "Recv: " + total
+};
+
+// `SentBytes` / `ReceivedBytes`. Kept 64-bit so that a long session never
+// wraps into negative totals.
+class TrafficCounters {
+ public:
+  // Called by the send path for every packet it hands to a socket.
+  void AddSent(std::int64_t length);
+  // Texts after a send whose length was already added with AddSent.
+  TrafficTexts CountSent(std::int64_t length, int room_users) const;
+  // Adds the length of one socket read and gives the texts.
+  TrafficTexts CountReceived(std::int64_t length, int room_users);
+
+  std::int64_t sent() const { return sent_; }
+  std::int64_t received() const { return received_; }
+
+ private:
+  std::int64_t sent_ = 0;
+  std::int64_t received_ = 0;
+};
+
+inline constexpr int kModemGaugeMax = 7048;
+
+}  // namespace zorbit

@@ -1,0 +1,47 @@
+#pragma once
+// The main menu as a table: where each entry sits, its caption, and the
+// command the shell runs for it. Entries whose subsystem is not built yet
+// have no command and are shown disabled.
+#include <cstddef>
+
+namespace zorbit {
+
+enum class MenuCommand {
+  kNone,  // belongs to a subsystem not present yet: disabled
+  kOptions,
+  kLockout,
+  kMailLogin,
+  kEditNick,
+  kExit,
+  kVisibleWindows,
+  kStayOnTop,
+  kMessageSounds,
+  kColourScheme,  // `scheme` says which
+  kAdvertiseHome,
+  kAdvertiseHelp,
+  kCodeCatcher,
+  kTimeInChat,
+  kReleaseMemory,
+  kCpuSpeed,
+  kViewTestButton,
+  kBossKey,
+  kAbout,
+  kCredits,
+  kOnlineHelp,
+  kDonate,
+  kTechyStuff,
+};
+
+struct MenuEntry {
+  const char* path;     // top-level menu, then sub-menus joined with "/"; empty: on the bar itself
+  const char* caption;
+  MenuCommand command;
+  bool checkable = false;
+  bool visible = true;
+  int scheme = -1;      // colour scheme number for kColourScheme
+};
+
+// All entries in menu order.
+const MenuEntry* MainMenuEntries(std::size_t* count);
+
+}  // namespace zorbit

@@ -1,0 +1,133 @@
+#pragma once
+// The client's life from start-up to exit: runs the start-up, main-window
+// creation and shutdown steps in order, owns the main window, the secondary
+// windows, the settings and lists, the four timers, the hot keys and the
+// fades, and forwards menu commands to the shell's logic.
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "shell/app/colour_schemes.h"
+#include "shell/app/counters_text.h"
+#include "shell/app/lifecycle.h"
+#include "shell/app/menu_table.h"
+#include "shell/app/shell_timers.h"
+#include "shell/lists_model.h"
+#include "shell/settings_model.h"
+#include "shell/ui/options_window.h"
+
+namespace zorbit {
+
+class GlobalHotKeys;
+class LockForm;
+class TForm1;
+class TechyStuffForm;
+class TimeKeeperForm;
+class TipsForm;
+class VisibleWindowsForm;
+
+class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
+  Q_OBJECT
+ public:
+  ShellApp();
+  ~ShellApp() override;
+
+  // Runs once after the main window is first shown (set before Start).
+  void SetShownHandler(std::function<void()> handler) { shown_handler_ = std::move(handler); }
+  // Start-up steps 1-22; the caller then runs the event loop.
+  void Start();
+  // Shutdown steps 1-13 (run by closing the main window; runs once).
+  void Shutdown();
+
+  TForm1* form() const { return form_.get(); }
+  SettingsModel& settings() { return settings_; }
+  ListsModel& lists() { return lists_; }
+  ShellClock& clock() { return clock_; }
+  const ColourScheme& scheme() const { return scheme_; }
+  TrafficCounters& traffic() { return traffic_; }
+  bool closing() const { return closing_.load(); }
+  bool in_room() const { return in_room_; }
+  void set_in_room(bool on) { in_room_ = on; }
+  const std::string& ping_text() const { return ping_text_; }
+  // The process-wide lock of the packet viewer and the drawing-game server;
+  // null after shutdown step 2.
+  std::mutex* process_lock() const { return process_lock_.get(); }
+  // Copies window state into the settings and writes both settings files.
+  bool SaveAllSettings();
+
+  // `CountSent` / `CountReceived`: traffic displays after a send or a read.
+  void CountSent(std::int64_t length);
+  void CountReceived(std::int64_t length);
+  // Runs one menu command as if chosen.
+  void RunMenuCommand(MenuCommand command, int scheme, bool checked);
+  // A colour scheme from the menu: set, then apply.
+  void ChooseScheme(int index);
+  // `Timer2` / `Timer1` / `Timer3` bodies (tests call them directly).
+  void TickerTick();
+  void HousekeepingTimerTick();
+  void OneSecondTimerTick();
+  // Timer access for tests.
+  QTimer& timer(int n);
+
+  // LifecycleHooks.
+  void Run(StartStep step) override;
+  void Run(CreationStep step) override;
+  void Run(ShutdownStep step) override;
+  bool Holds(Condition condition) const override;
+
+  // TimerHooks.
+  void SendKeepAlive() override;
+  void SaveEverything() override;
+  void UpdateVoiceButtons() override;
+  void RunProfilePictureQueue() override;
+  bool ProfilePictureQueueActive() const override;
+  void SetInfoButtonText(const std::string& text) override;
+  void ResumeDisplayScroll() override;
+  void ShowRunTime(const std::string& text) override;
+  void SyncComposer() override;
+  bool AnySocketOpen() const override;
+  bool LoginInProgress() const override;
+  void PressLogin() override;
+
+ private:
+  void CreateSecondaryWindows();
+  void ApplyVisibleBars();
+  void RegisterRoomHotKeys(bool on);
+  void RegisterBossKey(bool on);
+  void ApplyOptionEffect(OptionEffect what);
+  void StartStatusFade();
+  void OpenUrl(const std::string& url);
+  void ShowLock();
+  void SyncMenuChecks();
+
+  SettingsModel settings_;
+  ListsModel lists_;
+  ShellClock clock_;
+  TrafficCounters traffic_;
+  ColourScheme scheme_{};
+  std::atomic<bool> closing_{false};
+  bool in_room_ = false;
+  bool shut_down_ = false;
+  bool started_ = false;
+  std::string ping_text_;
+  std::function<void()> shown_handler_;
+  std::string crvn_server_address_;
+
+  std::unique_ptr<std::mutex> process_lock_;
+  std::unique_ptr<TForm1> form_;
+  OptionsForm* options_ = nullptr;
+  TechyStuffForm* techy_ = nullptr;
+  TimeKeeperForm* time_keeper_ = nullptr;
+  LockForm* lock_ = nullptr;
+  VisibleWindowsForm* visible_ = nullptr;
+  TipsForm* tips_ = nullptr;
+  std::unique_ptr<GlobalHotKeys> hot_keys_;
+  QTimer timer1_, timer2_, timer3_, timer4_;
+};
+
+}  // namespace zorbit

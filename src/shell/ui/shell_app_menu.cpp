@@ -1,0 +1,109 @@
+// The main menu commands the shell carries out itself.
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
+
+#include "shell/app/cpu_estimate.h"
+#include "shell/app/shell_texts.h"
+#include "shell/app/subsystem_hooks.h"
+#include "shell/ui/lock_window.h"
+#include "shell/ui/platform_window.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/small_windows.h"
+#include "shell/ui/tform1.h"
+
+namespace zorbit {
+
+void ShellApp::OpenUrl(const std::string& url) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void ShellApp::ShowLock() {
+  if (!lock_ || !form_) return;
+  form_->setEnabled(false);
+  lock_->setWindowModality(Qt::ApplicationModal);
+  lock_->show();
+  lock_->raise();
+  lock_->activateWindow();
+}
+
+void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
+  if (!form_) return;
+  switch (command) {
+    case MenuCommand::kNone:
+      break;
+    case MenuCommand::kOptions:
+      form_->ShowWindow("TForm10");
+      break;
+    case MenuCommand::kLockout:
+      ShowLock();
+      break;
+    case MenuCommand::kMailLogin:
+      OpenUrl(kMailUrl);
+      break;
+    case MenuCommand::kEditNick:
+      OpenUrl(std::string(kEditNickUrl) +
+              QString::fromStdString(settings_.userName).toUtf8().toPercentEncoding().toStdString());
+      break;
+    case MenuCommand::kExit:
+      form_->close();
+      break;
+    case MenuCommand::kVisibleWindows:
+      form_->ShowWindow("TForm50");
+      break;
+    case MenuCommand::kStayOnTop: {
+      const bool visible = form_->isVisible();
+      form_->setWindowFlag(Qt::WindowStaysOnTopHint, checked);
+      if (visible) form_->show();
+      break;
+    }
+    case MenuCommand::kMessageSounds:
+      settings_.messageSounds = checked;
+      break;
+    case MenuCommand::kColourScheme:
+      ChooseScheme(scheme);
+      break;
+    case MenuCommand::kAdvertiseHome:
+      hooks::PostToRoom(AdvertiseHomeLine());
+      break;
+    case MenuCommand::kAdvertiseHelp:
+      hooks::PostToRoom(AdvertiseHelpLine());
+      break;
+    case MenuCommand::kCodeCatcher:
+      settings_.codeCatcher = checked;
+      break;
+    case MenuCommand::kTimeInChat:
+      if (time_keeper_) time_keeper_->setVisible(!time_keeper_->isVisible());
+      break;
+    case MenuCommand::kReleaseMemory:
+      TrimMemory();
+      break;
+    case MenuCommand::kCpuSpeed:
+      form_->ShowMessage(CpuSpeedText(EstimateCpuMhz()));
+      break;
+    case MenuCommand::kViewTestButton:
+      form_->TestButton->setVisible(checked);
+      break;
+    case MenuCommand::kBossKey:
+      settings_.bossKey = checked;
+      RegisterBossKey(checked);
+      break;
+    case MenuCommand::kAbout:
+      form_->ShowMessage(AboutText());
+      break;
+    case MenuCommand::kCredits:
+      form_->ShowWindow("TForm6");
+      break;
+    case MenuCommand::kOnlineHelp:
+      OpenUrl(kHelpSiteUrl);
+      break;
+    case MenuCommand::kDonate:
+      form_->ShowWindow("TForm54");
+      break;
+    case MenuCommand::kTechyStuff:
+      form_->ShowWindow("TForm15");
+      break;
+  }
+}
+
+}  // namespace zorbit

@@ -1,0 +1,361 @@
+// The start-up, main-window creation and shutdown steps of ShellApp. The
+// order and conditions are decided by shell/app/lifecycle.cpp; each case
+// below is one step.
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/app_dir.h"
+#include "platform/cp1252.h"
+#include "shell/app/cpu_estimate.h"
+#include "shell/app/shell_texts.h"
+#include "shell/app/subsystem_hooks.h"
+#include "shell/app/voice_library.h"
+#include "shell/app/window_table.h"
+#include "shell/data_folders.h"
+#include "shell/list_files.h"
+#include "shell/settings_io.h"
+#include "shell/ui/lock_window.h"
+#include "shell/ui/platform_window.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/small_windows.h"
+#include "shell/ui/sound_player.h"
+#include "shell/ui/tform1.h"
+
+namespace zorbit {
+namespace {
+
+// Shutdown step 5 waits this long for the voice conference to end.
+constexpr int kVoiceLeaveWaitMs = 800;
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+bool ShellApp::Holds(Condition c) const {
+  switch (c) {
+    case Condition::kMessageSounds: return settings_.messageSounds;
+    case Condition::kCrvnAddressEmpty: return crvn_server_address_.empty();
+    case Condition::kAutoLogin: return settings_.autoLogin;
+    case Condition::kUpdateAutoCheck: return settings_.autoCheckForNewBuild;
+    case Condition::kAutoCookie: return settings_.autoCookie;
+    case Condition::kTipsSuppressed: return settings_.tipsDoNotShow;
+    case Condition::kRoomLeaveMessage: return settings_.leaveMessageOn;
+    case Condition::kLocalFriendsNotEmpty: return !lists_.localFriends.empty();
+    case Condition::kVoiceActive: return hooks::VoiceActive();
+    case Condition::kHaveSessionId: return hooks::HaveSessionId();
+  }
+  return false;
+}
+
+void ShellApp::CreateSecondaryWindows() {
+  std::size_t count = 0;
+  const WindowEntry* table = SecondaryWindows(&count);
+  QWidget* owner = form_.get();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = table[i].window_class;
+    QWidget* w = nullptr;
+    if (name == "TForm6") {
+      w = new CreditsForm(owner);
+    } else if (name == "TForm10") {
+      options_ = new OptionsForm(owner, settings_);
+      connect(options_, &OptionsForm::closed, this, [this] { SaveAllSettings(); });
+      connect(options_, &OptionsForm::effect, this, &ShellApp::ApplyOptionEffect);
+      w = options_;
+    } else if (name == "TForm15") {
+      w = techy_ = new TechyStuffForm(owner);
+    } else if (name == "TForm19") {
+      w = time_keeper_ = new TimeKeeperForm(owner);
+    } else if (name == "TForm29") {
+      lock_ = new LockForm(owner, [this] { return settings_.password; });
+      connect(lock_, &LockForm::unlocked, this, [this] { form_->setEnabled(true); });
+      w = lock_;
+    } else if (name == "TForm50") {
+      w = visible_ = new VisibleWindowsForm(owner);
+      connect(visible_, &VisibleWindowsForm::marksChanged, this, [this](std::array<bool, 5> m) {
+        settings_.showProgrammableButtons = m[0];
+        settings_.showUsersIgnored = m[1];
+        settings_.showDockSiteTop = m[2];
+        settings_.showDockSiteBottom = m[3];
+        settings_.showAlertBar = m[4];
+        ApplyVisibleBars();
+      });
+    } else if (name == "TForm54") {
+      w = new DonateForm(owner, [this](const std::string& t) { form_->ShowMessage(t); });
+    } else if (name == "TForm55") {
+      w = tips_ = new TipsForm(owner);
+    } else if (name == "TForm17" || name == "TForm49") {
+      w = new SecondaryForm(table[i].window_class, table[i].caption, owner,
+                            Qt::FramelessWindowHint);
+    } else {
+      w = new SecondaryForm(table[i].window_class, table[i].caption, owner);
+    }
+    w->hide();
+    form_->AddSecondaryWindow(name, w);
+  }
+}
+
+void ShellApp::Run(StartStep step) {
+  const std::string dir = AppDir();
+  switch (step) {
+    case StartStep::kVoiceControl:
+      EnsureVoiceLibrary(dir, CarriedVoiceControl(), RegisterVoiceControl);
+      break;
+    case StartStep::kCreateMainWindow:
+      form_ = std::make_unique<TForm1>();
+      hot_keys_ = std::make_unique<GlobalHotKeys>(form_.get());
+      form_->SetCloseHandler([this] { Shutdown(); });
+      if (shown_handler_) form_->SetShownHandler(shown_handler_);
+      connect(form_.get(), &TForm1::menuCommand, this, &ShellApp::RunMenuCommand);
+      connect(form_.get(), &TForm1::infoClicked, this,
+              [this] { RunMenuCommand(MenuCommand::kTechyStuff, -1, false); });
+      RunMainWindowCreation(*this);
+      break;
+    case StartStep::kCreateSecondaryWindows:
+      CreateSecondaryWindows();
+      break;
+    case StartStep::kLoadSettings: {
+      const SettingsLoadResult r = LoadSettings(settings_, dir);
+      if (r.firstRun) {
+        form_->ShowMessage(kCpuCheckNotice);
+        form_->ShowMessage(CpuSpeedText(EstimateCpuMhz()));
+      } else {
+        for (std::size_t i = 0; i < 9; ++i)
+          scheme_[i] = static_cast<std::uint32_t>(settings_.colourScheme[i]);
+        form_->ApplyColourScheme(scheme_);
+        if (settings_.hotKeysEnabled) RegisterRoomHotKeys(true);
+      }
+      clock_.total_seconds = settings_.totalSeconds;
+      form_->resize(settings_.screenWidth, settings_.screenHeight);
+      form_->move(settings_.formLeft, settings_.formTop);
+      form_->DockVoiceBar(settings_.voiceBarDock == "Top");
+      form_->DockFontBar(settings_.fontBarDock == "Top");
+      form_->SetChatBackground(static_cast<std::uint32_t>(settings_.chatBackgroundColour));
+      if (settings_.transparencyOn) SetAlphaBlend(form_.get(), settings_.alphaBlend);
+      if (tips_) tips_->do_not_show->setChecked(settings_.tipsDoNotShow);
+      if (visible_) {
+        visible_->SetMarks({settings_.showProgrammableButtons, settings_.showUsersIgnored,
+                            settings_.showDockSiteTop, settings_.showDockSiteBottom,
+                            settings_.showAlertBar});
+      }
+      ApplyVisibleBars();
+      SyncMenuChecks();
+      break;
+    }
+    case StartStep::kLoadLoginLists:
+      LoadLoginLists(lists_, dir);
+      break;
+    case StartStep::kResetPmWindowCounter:
+      clock_.seconds_since_new_pm_window = 0;
+      break;
+    case StartStep::kApplyUserListFont: {
+      QFont f = form_->ListBox1->font();
+      f.setPointSize(std::clamp(settings_.userListFontSize, 8, 20));
+      form_->ListBox1->setFont(f);
+      break;
+    }
+    case StartStep::kLoadSmileyTable:
+      hooks::LoadSmileyTable();
+      break;
+    case StartStep::kLoadStartupLists:
+      LoadStartupLists(lists_, dir);
+      break;
+    case StartStep::kSizeSendButton:
+      // "Send" fills its panel through its layout.
+      break;
+    case StartStep::kPlayLoginSound:
+      PlaySound(dir + "sounds/please_login.wav");
+      break;
+    case StartStep::kStartTimers:
+      timer3_.start();
+      timer1_.start(kHousekeepingMs);
+      break;
+    case StartStep::kShowMainWindow:
+      if (settings_.screenMaximized) {
+        form_->showMaximized();
+      } else {
+        form_->show();
+      }
+      break;
+    case StartStep::kApplyChatZoom: {
+      QFont f = form_->Richedit1->font();
+      const int zoom = std::clamp(settings_.chatZoom, 16, 64 * 8);
+      f.setPixelSize(std::max(1, 13 * zoom / 64));
+      form_->Richedit1->setFont(f);
+      break;
+    }
+    case StartStep::kCrvnAddressLookup:
+      hooks::StartCrvnAddressLookup();
+      break;
+    case StartStep::kShowCookieStatus:
+      if (QWidget* login = form_->SecondaryWindow("TForm2")) {
+        login->setProperty("cookieStatus", QString::fromLatin1(settings_.cookie.empty()
+                                                                   ? kCookieMissing
+                                                                   : kCookiePresent));
+      }
+      break;
+    case StartStep::kShowLoginDialog: hooks::ShowLoginDialog(); break;
+    case StartStep::kUpdateCheck: hooks::RunUpdateCheck(); break;
+    case StartStep::kAutoConnect: hooks::AutoConnect(); break;
+    case StartStep::kLoadEncryptionLibrary: hooks::LoadEncryptionLibrary(); break;
+    case StartStep::kCookieLogin: hooks::StartCookieLogin(); break;
+    case StartStep::kLoadButtons: hooks::LoadProgrammableButtons(); break;
+    case StartStep::kShowTips:
+      if (tips_) {
+        tips_->show();
+        tips_->PickRandomTip();
+      }
+      break;
+    case StartStep::kStatusBarFade:
+      StartStatusFade();
+      break;
+  }
+}
+
+void ShellApp::Run(CreationStep step) {
+  const std::string dir = AppDir();
+  switch (step) {
+    case CreationStep::kCreateLock:
+      process_lock_ = std::make_unique<std::mutex>();
+      break;
+    case CreationStep::kInitialState:
+      closing_ = false;
+      crvn_server_address_ = "127.0.0.1";
+      clock_.open_threads = -1;
+      break;
+    case CreationStep::kCreateLists:
+      lists_ = ListsModel{};
+      break;
+    case CreationStep::kSmileysAndPing:
+      hooks::WriteBuiltInSmileys();
+      ping_text_ = MakePingText(QRandomGenerator::global()->bounded(65536u));
+      break;
+    case CreationStep::kLogsAndHackersDict:
+      EnsureFolder(DataFolder::Logs, dir);
+      break;
+    case CreationStep::kDefaultScheme:
+      ChooseScheme(kSchemeTouchOfBlue);
+      break;
+    case CreationStep::kDisplaySetup:
+      // Picture storage and link detection come with the display renderer.
+      break;
+    case CreationStep::kFadeList:
+      // One pass reads the fade colours, the never-ignore, alias, ignore and
+      // local-friends lists and the hackers dictionary, each as its own
+      // file; the order between them does not matter.
+      LoadMainWindowLists(lists_, dir);
+      break;
+    case CreationStep::kUserLists:
+      form_->ListBox2->clear();
+      for (const std::string& id : lists_.ignored.lines())
+        form_->ListBox2->addItem(FromCp1252(id));
+      break;
+    case CreationStep::kSortAndHotKeys:
+      form_->ListBox1->sortItems();
+      form_->ListBox2->sortItems();
+      RegisterBossKey(true);
+      hot_keys_->Register(kHotKeyInvite, QKeySequence(Qt::Key_F11), [] {
+        std::string room;
+        if (hooks::TakePendingInvite(room)) hooks::JoinRoom(room);
+      });
+      break;
+    case CreationStep::kWelcomeBlock: {
+      QTextEdit* d = form_->Richedit1;
+      const QString now = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+      d->append(QStringLiteral("<div align=\"center\">") +
+                QString::fromStdString(WelcomeLine(now.toStdString())).toHtmlEscaped() +
+                QStringLiteral("</div>"));
+      if (FileExists(dir + "Zorbit.jpg")) {
+        const std::string images = EnsureFolder(DataFolder::RtfImages, dir);
+        std::error_code ec;
+        if (!images.empty()) std::filesystem::rename(dir + "Zorbit.jpg", images + "zorbit.jpg", ec);
+      }
+      d->append(QStringLiteral("<div align=\"center\"><span style=\"color:#0000ff\">") +
+                QString::fromStdString(HelpInviteLine()).toHtmlEscaped() +
+                QStringLiteral("</span></div>"));
+      d->append(QStringLiteral("<div align=\"left\"><span style=\"color:#000000\"></span></div>"));
+      d->append(QStringLiteral("<div align=\"left\"></div>"));
+      d->moveCursor(QTextCursor::End);
+      break;
+    }
+    case CreationStep::kLocalFriends:
+      // Read with the other main-window lists at the fade-list step.
+      break;
+    case CreationStep::kTrimMemory:
+      TrimMemory();
+      hooks::StartQueryAudioDevice();
+      break;
+    case CreationStep::kFolders:
+      EnsureFolder(DataFolder::Skins, dir);
+      EnsureFolder(DataFolder::Visagio, dir);
+      break;
+  }
+}
+
+void ShellApp::Run(ShutdownStep step) {
+  const std::string dir = AppDir();
+  switch (step) {
+    case ShutdownStep::kReleaseDictionary:
+      hooks::ReleaseDictionary();
+      break;
+    case ShutdownStep::kDeleteLockAndClose:
+      process_lock_.reset();
+      closing_ = true;
+      break;
+    case ShutdownStep::kPostLeaveMessage:
+      hooks::PostToRoom(settings_.leaveRoomMessage);
+      break;
+    case ShutdownStep::kSaveLocalFriends:
+      SaveLocalFriends(lists_, dir);
+      break;
+    case ShutdownStep::kLeaveVoice: {
+      hooks::LeaveVoice();
+      if (form_) form_->AppendChatLine(kShuttingDownVoice);
+      QEventLoop wait;
+      QTimer::singleShot(kVoiceLeaveWaitMs, &wait, &QEventLoop::quit);
+      wait.exec();
+      break;
+    }
+    case ShutdownStep::kStopSoundsAndTimers:
+      StopAllSounds();
+      timer1_.stop();
+      timer2_.stop();
+      timer3_.stop();
+      break;
+    case ShutdownStep::kSaveSettings:
+      SaveAllSettings();
+      break;
+    case ShutdownStep::kSendLogoff:
+      hooks::SendLogoff();
+      break;
+    case ShutdownStep::kSaveLists:
+      SaveLoginLists(lists_, settings_.userName, settings_.lastRoom, dir);
+      SaveLists(lists_, dir);
+      break;
+    case ShutdownStep::kFreeLists:
+      lists_ = ListsModel{};
+      break;
+    case ShutdownStep::kDeletePartials:
+      DeletePartialDownloads(dir);
+      break;
+    case ShutdownStep::kUnregisterBossKey:
+      if (hot_keys_) hot_keys_->Unregister(kHotKeyBoss);
+      break;
+    case ShutdownStep::kCloseSockets:
+      hooks::CloseSockets();
+      break;
+  }
+}
+
+}  // namespace zorbit

@@ -1,0 +1,335 @@
+#include "shell/ui/tform1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/cp1252.h"
+#include "shell/app/shell_texts.h"
+
+namespace zorbit {
+namespace {
+
+QString Css(std::uint32_t windows_colour) {
+  return QStringLiteral("#%1").arg(ToRgb(windows_colour), 6, 16, QLatin1Char('0'));
+}
+
+QString Q(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(QStringLiteral("Zorbit"));
+  resize(770, 362);
+
+  // The alert bar sits above the menu bar, so both share the menu widget.
+  auto* top = new QWidget(this);
+  auto* top_layout = new QVBoxLayout(top);
+  top_layout->setContentsMargins(0, 0, 0, 0);
+  top_layout->setSpacing(0);
+  BuildAlertBar(top);
+  auto* bar = new QMenuBar(top);
+  top_layout->addWidget(bar);
+  BuildMenu(bar);
+  setMenuWidget(top);
+
+  auto* central = new QWidget(this);
+  BuildCentre(central);
+  setCentralWidget(central);
+  BuildToolBars();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildAlertBar(QWidget* top) {
+  Panel3 = new QFrame(top);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(Panel3);
+  row->setContentsMargins(2, 1, 2, 1);
+  Panel9 = new QLabel(Panel3);  // small counter panel
+  Panel9->setObjectName(QStringLiteral("Panel9"));
+  Panel9->setMinimumWidth(24);
+  Panel10 = new QLabel(Q(kInitialStatusText), Panel3);  // `StatusBar`
+  Panel10->setObjectName(QStringLiteral("Panel10"));
+  QFont f(QStringLiteral("Verdana"));
+  f.setPixelSize(15);
+  Panel10->setFont(f);
+  Panel10->setStyleSheet(QStringLiteral("color: #800000;"));
+  row->addWidget(Panel9);
+  row->addWidget(Panel10, 1);
+  static_cast<QVBoxLayout*>(top->layout())->addWidget(Panel3);
+}
+
+void TForm1::BuildCentre(QWidget* central) {
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(1);
+
+  ButtonBar = new QWidget(central);  // programmable buttons
+  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+  ButtonBar->setLayout(new QHBoxLayout);
+  ButtonBar->layout()->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(ButtonBar);
+
+  auto* split = new QSplitter(Qt::Horizontal, central);
+  Richedit1 = new QTextEdit(split);  // the chat display
+  Richedit1->setObjectName(QStringLiteral("Richedit1"));
+  Richedit1->setReadOnly(true);
+  Richedit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont chat(QStringLiteral("Arial"));
+  chat.setPixelSize(13);
+  Richedit1->setFont(chat);
+
+  UserListPanel = new QWidget(split);
+  UserListPanel->setObjectName(QStringLiteral("UserListPanel"));
+  auto* users = new QVBoxLayout(UserListPanel);
+  users->setContentsMargins(0, 0, 0, 0);
+  users->setSpacing(1);
+  UserListHeader = new QPushButton(QStringLiteral("Client Online Details"), UserListPanel);
+  ListBox1 = new QListWidget(UserListPanel);  // room users
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setSortingEnabled(true);
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBox2 = new QListWidget(UserListPanel);  // ignored users
+  ListBox2->setObjectName(QStringLiteral("ListBox2"));
+  ListBox2->setSortingEnabled(true);
+  Panel16 = new QPushButton(QStringLiteral("Info"), UserListPanel);
+  Panel16->setObjectName(QStringLiteral("Panel16"));
+  connect(Panel16, &QPushButton::clicked, this, &TForm1::infoClicked);
+  TestButton = new QPushButton(QStringLiteral("Test"), UserListPanel);
+  TestButton->hide();
+  users->addWidget(UserListHeader);
+  users->addWidget(ListBox1, 3);
+  users->addWidget(ListBox2, 1);
+  users->addWidget(Panel16);
+  users->addWidget(TestButton);
+  split->addWidget(Richedit1);
+  split->addWidget(UserListPanel);
+  split->setStretchFactor(0, 1);
+  split->setSizes({645, 125});
+  column->addWidget(split, 1);
+
+  auto* input_panel = new QWidget(central);
+  auto* input_row = new QHBoxLayout(input_panel);
+  input_row->setContentsMargins(0, 0, 0, 0);
+  Richedit2 = new QTextEdit(input_panel);  // the input box
+  Richedit2->setObjectName(QStringLiteral("Richedit2"));
+  Richedit2->setAcceptRichText(false);
+  SendButton = new QPushButton(QStringLiteral("Send"), input_panel);
+  SendButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  SendButton->setEnabled(false);  // the send path comes with the composer
+  input_row->addWidget(Richedit2, 1);
+  input_row->addWidget(SendButton);
+  input_panel->setFixedHeight(60);
+  column->addWidget(input_panel);
+}
+
+void TForm1::BuildToolBars() {
+  // Formatting: colour, font, size, bold/italic/underline, fade/alt. The
+  // composer gives them their work; until then they are inert.
+  FontBar = new QToolBar(QStringLiteral("Font Bar"), this);
+  FontBar->setObjectName(QStringLiteral("FontBar"));
+  FontBar->addWidget(new QComboBox(FontBar));  // colour
+  FontBar->addWidget(new QFontComboBox(FontBar));
+  auto* size = new QSpinBox(FontBar);
+  size->setRange(6, 36);
+  size->setValue(11);
+  FontBar->addWidget(size);
+  for (const char* style : {"B", "I", "U"}) {
+    QAction* a = FontBar->addAction(Q(style));
+    a->setCheckable(true);
+  }
+  FontBar->addWidget(new QCheckBox(QStringLiteral("F/Alt"), FontBar));
+  FontBar->setEnabled(false);
+
+  // Voice and zoom: talk button, gauges, zoom "+"/"-", dictionary "ABC".
+  VoiceBar = new QToolBar(QStringLiteral("Voice Bar"), this);
+  VoiceBar->setObjectName(QStringLiteral("VoiceBar"));
+  VoiceBar->addAction(QStringLiteral("Talk"));
+  for (int i = 0; i < 2; ++i) {
+    auto* gauge = new QProgressBar(VoiceBar);
+    gauge->setMaximumWidth(60);
+    gauge->setTextVisible(false);
+    VoiceBar->addWidget(gauge);
+  }
+  VoiceBar->addAction(QStringLiteral("+"));
+  VoiceBar->addAction(QStringLiteral("-"));
+  VoiceBar->addWidget(new QCheckBox(QStringLiteral("ABC"), VoiceBar));
+  VoiceBar->setEnabled(false);
+
+  addToolBar(Qt::BottomToolBarArea, FontBar);
+  addToolBar(Qt::BottomToolBarArea, VoiceBar);
+}
+
+QMenu* TForm1::MenuAt(QMenuBar* bar, const std::string& path) {
+  if (auto it = menus_.find(path); it != menus_.end()) return it->second;
+  QMenu* menu = nullptr;
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    menu = bar->addMenu(QString::fromStdString(path));
+  } else {
+    menu = MenuAt(bar, path.substr(0, slash))->addMenu(QString::fromStdString(path.substr(slash + 1)));
+  }
+  menus_[path] = menu;
+  return menu;
+}
+
+void TForm1::BuildMenu(QMenuBar* bar) {
+  std::size_t count = 0;
+  const MenuEntry* entries = MainMenuEntries(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const MenuEntry& e = entries[i];
+    const QString caption = FromCp1252(e.caption);
+    QAction* action = e.path[0] ? MenuAt(bar, e.path)->addAction(caption) : bar->addAction(caption);
+    action->setCheckable(e.checkable);
+    action->setVisible(e.visible);
+    action->setEnabled(e.command != MenuCommand::kNone);
+    const MenuCommand command = e.command;
+    const int scheme = e.scheme;
+    connect(action, &QAction::triggered, this,
+            [this, command, scheme](bool checked) { emit menuCommand(command, scheme, checked); });
+    actions_[std::string(e.path) + "|" + e.caption] = action;
+  }
+}
+
+QAction* TForm1::MenuAction(const std::string& path, const std::string& caption) const {
+  auto it = actions_.find(path + "|" + caption);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TForm1::SetStatusText(const std::string& text, StatusColour colour) {
+  Panel10->setText(FromCp1252(text));
+  PaintStatusText(colour == StatusColour::kAlert ? status_alert_ : status_normal_);
+}
+
+void TForm1::ReplaceStatusText(const std::string& text) { Panel10->setText(FromCp1252(text)); }
+
+void TForm1::PaintStatusText(std::uint32_t c) {
+  Panel10->setStyleSheet(QStringLiteral("color: ") + Css(c) + QStringLiteral(";"));
+}
+
+void TForm1::SetStatusTextColour(std::uint32_t c) {
+  status_normal_ = c;
+  PaintStatusText(c);
+}
+
+void TForm1::SetInputBackground(std::uint32_t c) {
+  Richedit2->setStyleSheet(QStringLiteral("QTextEdit { background: ") + Css(c) +
+                           QStringLiteral("; }"));
+}
+
+void TForm1::SetChatBackground(std::uint32_t c) {
+  Richedit1->setStyleSheet(QStringLiteral("QTextEdit { background: ") + Css(c) +
+                           QStringLiteral("; }"));
+}
+
+std::string TForm1::StatusText() const { return ToCp1252(Panel10->text()); }
+
+void TForm1::AppendChatLine(const std::string& text) {
+  Richedit1->append(FromCp1252(text).toHtmlEscaped());
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+  // Not modal: no nested event loop runs underneath the caller.
+  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), FromCp1252(text),
+                              QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setObjectName(QStringLiteral("ZorbitMessage"));
+  box->open();
+}
+
+bool TForm1::AskYesNo(const std::string& question) {
+  return QMessageBox::question(this, windowTitle(), FromCp1252(question),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::ShowWindow(const std::string& window_class) {
+  if (QWidget* w = SecondaryWindow(window_class)) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void TForm1::AddSecondaryWindow(const std::string& window_class, QWidget* window) {
+  windows_.emplace_back(window_class, window);
+}
+
+QWidget* TForm1::SecondaryWindow(const std::string& window_class) const {
+  for (const auto& [name, w] : windows_)
+    if (name == window_class) return w;
+  return nullptr;
+}
+
+void TForm1::SetStatusBarBackground(std::uint32_t c) {
+  Panel3->setStyleSheet(QStringLiteral("QFrame#Panel3 { background: ") + Css(c) +
+                        QStringLiteral("; }"));
+}
+
+void TForm1::ApplyColourScheme(const ColourScheme& s) {
+  SetStatusBarBackground(s[0]);
+  status_normal_ = s[1];
+  status_alert_ = s[6];
+  PaintStatusText(s[1]);
+  ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: ") + Css(s[2]) +
+                          QStringLiteral("; }"));
+  SetInputBackground(s[4]);
+}
+
+void TForm1::SetBarsVisible(bool buttons, bool ignored, bool dock_top, bool dock_bottom,
+                            bool alert) {
+  ButtonBar->setVisible(buttons);
+  ListBox2->setVisible(ignored);
+  for (QToolBar* bar : {FontBar, VoiceBar}) {
+    const bool at_top = toolBarArea(bar) == Qt::TopToolBarArea;
+    bar->setVisible(at_top ? dock_top : dock_bottom);
+  }
+  Panel3->setVisible(alert);
+}
+
+void TForm1::DockVoiceBar(bool top) {
+  addToolBar(top ? Qt::TopToolBarArea : Qt::BottomToolBarArea, VoiceBar);
+}
+
+void TForm1::DockFontBar(bool top) {
+  addToolBar(top ? Qt::TopToolBarArea : Qt::BottomToolBarArea, FontBar);
+}
+
+void TForm1::SetInfoText(const std::string& text) { Panel16->setText(FromCp1252(text)); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    if (close_handler_) close_handler_();
+  }
+  event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_once_) return;
+  shown_once_ = true;
+  if (shown_handler_) QTimer::singleShot(0, this, shown_handler_);
+}
+
+}  // namespace zorbit

@@ -1,0 +1,117 @@
+#pragma once
+// `TForm1`, the main window "Zorbit": the alert bar (`Panel3` with the
+// status bar `Panel10` and the counter panel `Panel9`), the menu bar, the
+// programmable button bar, the chat display `Richedit1` beside the user-list
+// column, the formatting and voice tool bars and the input box `Richedit2`.
+// It implements the logic's view port and forwards menu commands; it makes
+// no decisions of its own.
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/app/colour_schemes.h"
+#include "shell/app/menu_table.h"
+#include "shell/app/shell_view.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTextEdit;
+class QToolBar;
+
+namespace zorbit {
+
+class TForm1 : public QMainWindow, public ShellView {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ShellView.
+  void SetStatusText(const std::string& text, StatusColour colour) override;
+  std::string StatusText() const override;
+  void AppendChatLine(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& question) override;
+  void ShowWindow(const std::string& window_class) override;
+
+  // Secondary windows, by class name, in creation order.
+  void AddSecondaryWindow(const std::string& window_class, QWidget* window);
+  QWidget* SecondaryWindow(const std::string& window_class) const;
+  const std::vector<std::pair<std::string, QWidget*>>& SecondaryWindows() const {
+    return windows_;
+  }
+
+  // The colours of `ColourScheme` go to the status bar, user list and input.
+  void ApplyColourScheme(const ColourScheme& scheme);
+  void SetStatusBarBackground(std::uint32_t windows_colour);
+  void SetStatusTextColour(std::uint32_t windows_colour);
+  void SetInputBackground(std::uint32_t windows_colour);
+  void SetChatBackground(std::uint32_t windows_colour);
+  // Changes the status text and keeps its colour (the ticker).
+  void ReplaceStatusText(const std::string& text);
+  // The menu entry with that caption under `path` (nullptr when absent).
+  QAction* MenuAction(const std::string& path, const std::string& caption) const;
+  // The five bars of "Visible Windows".
+  void SetBarsVisible(bool buttons, bool ignored, bool dock_top, bool dock_bottom, bool alert);
+  // Docks the voice bar or the font bar at the top or bottom.
+  void DockVoiceBar(bool top);
+  void DockFontBar(bool top);
+  void SetInfoText(const std::string& text);
+
+  // Runs once when the window closes, before it is gone (the shutdown).
+  void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
+  // Runs once after the window is first shown.
+  void SetShownHandler(std::function<void()> handler) { shown_handler_ = std::move(handler); }
+
+  // Designer names of the parts (see the class comment).
+  QFrame* Panel3 = nullptr;
+  QLabel* Panel9 = nullptr;
+  QLabel* Panel10 = nullptr;
+  QWidget* ButtonBar = nullptr;
+  QTextEdit* Richedit1 = nullptr;
+  QWidget* UserListPanel = nullptr;
+  QPushButton* UserListHeader = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QListWidget* ListBox2 = nullptr;
+  QPushButton* Panel16 = nullptr;
+  QToolBar* FontBar = nullptr;
+  QToolBar* VoiceBar = nullptr;
+  QTextEdit* Richedit2 = nullptr;
+  QPushButton* SendButton = nullptr;
+  QPushButton* TestButton = nullptr;
+
+ signals:
+  void menuCommand(zorbit::MenuCommand command, int scheme, bool checked);
+  void infoClicked();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildAlertBar(QWidget* top);
+  void BuildCentre(QWidget* central);
+  void BuildToolBars();
+  void BuildMenu(QMenuBar* bar);
+  QMenu* MenuAt(QMenuBar* bar, const std::string& path);
+
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QAction*> actions_;  // path + "|" + caption
+  std::vector<std::pair<std::string, QWidget*>> windows_;
+  void PaintStatusText(std::uint32_t windows_colour);
+  std::uint32_t status_normal_ = 0x00FFFF;
+  std::uint32_t status_alert_ = 0x00FFFF;
+  std::function<void()> close_handler_;
+  std::function<void()> shown_handler_;
+  bool closed_ = false;
+  bool shown_once_ = false;
+};
+
+}  // namespace zorbit
