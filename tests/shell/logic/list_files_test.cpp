@@ -20,6 +20,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> out;
@@ -36,7 +37,7 @@ TEST(ListLines, AnyLineEndBlankLinesAndNulBytes) {
       {"a\rb\r", {"a", "b"}},
       {"a\r\n\r\n\nb\r\r\n", {"a", "b"}},
       {"no end", {"no end"}},
-      {std::string("na\0me\r\n\0\r\nx", 12), {"name", "x"}},
+      {"na\0me\r\n\0\r\nx"s, {"name", "x"}},
       {"\r\n\n\r", {}},
       {"", {}},
   };
@@ -46,7 +47,7 @@ TEST(ListLines, AnyLineEndBlankLinesAndNulBytes) {
   ASSERT_EQ(long_line.size(), 2u);
   EXPECT_EQ(long_line[0].size(), kMaxListLineBytes);
   EXPECT_EQ(long_line[1], "next");
-  EXPECT_EQ(JoinListLines({"a", "b\r\nc", std::string("d\0", 2)}), "a\r\nb  c\r\nd\r\n");
+  EXPECT_EQ(JoinListLines({"a", "b\r\nc", "d\0"s}), "a\r\nb  c\r\nd\r\n");
 }
 
 TEST(SortedList, KeepsCaseInsensitiveOrderWithoutCaseDuplicates) {
@@ -116,7 +117,7 @@ TEST(ListFiles, FilesAreFoundUnderAnyLetterCase) {
 
 TEST(ListFiles, HostileListFilesGiveSaneLists) {
   TempDir dir;
-  WriteFile(dir.File("NeverIgnore.txt"), std::string("a\rb\r\rc\n\nd\r\n\0\0\0\r\ne\0f\r\n", 26));
+  WriteFile(dir.File("NeverIgnore.txt"), "a\rb\r\rc\n\nd\r\n\0\0\0\r\ne\0f\r\n"s);
   WriteFile(dir.File("emotes.txt"), std::string(3u << 20, '\n'));
   WriteFile(dir.File("hotkeys.txt"), "only one");
   ListsModel lists;
