@@ -63,7 +63,7 @@ DecodedLine DecodeChatLine(std::string_view line, const DecodeOptions& options,
 
 // Caps that keep a hostile line from growing: the escape codes copied after
 // each product banner, and the number of banners put in.
-inline constexpr std::size_t kMaxBannerCodes = 512;
-inline constexpr std::size_t kMaxBanners = 64;
+inline constexpr std::size_t kMaxBannerCodes = 256;
+inline constexpr std::size_t kMaxBanners = 16;
 
 }  // namespace zorbit

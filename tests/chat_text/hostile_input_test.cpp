@@ -125,8 +125,10 @@ TEST(HostileInput, SixtyFourKibLines) {
   for (const std::string& piece : pieces) {
     const std::string line = Repeat(piece, k64 / piece.size());
     const DecodedLine d = Decode(line);
-    // The product banner is the only growth, and it is capped.
-    EXPECT_LE(d.Text.size(), line.size() + kMaxBanners * (ProductBanner().size() + kMaxBannerCodes))
+    // Growth: capped product banners, the colour-name prefix, and one byte
+    // for each hex colour tag ("<#>", 3 bytes, becomes ESC "[#m", 4 bytes).
+    EXPECT_LE(d.Text.size(), line.size() + line.size() / 3 + 128 +
+                                 kMaxBanners * (ProductBanner().size() + kMaxBannerCodes))
         << piece;
     EXPECT_LE(d.VisibleText.size(), d.Text.size() + line.size()) << piece;
   }
