@@ -28,6 +28,12 @@ std::string OneLine(std::string_view value) {
 
 }  // namespace
 
+bool ProfileValueRoundTrips(std::string_view value) {
+  if (value.size() > ProfileFile::kMaxValueBytes) return false;
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+  return Trim(value).size() == value.size();
+}
+
 bool ParseProfileInteger(std::string_view text, long long min, long long max, long long& out) {
   std::string_view s = Trim(text);
   bool negative = false;

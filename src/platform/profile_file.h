@@ -75,6 +75,10 @@ class ProfileFile {
   std::vector<Line> lines_;
 };
 
+// Whether WriteString then ReadString gives `value` back unchanged: no line
+// break or NUL byte, no blank or tab at either end, not too long.
+bool ProfileValueRoundTrips(std::string_view value);
+
 // Number parsers shared with other readers of settings text.
 bool ParseProfileInteger(std::string_view text, long long min, long long max, long long& out);
 bool ParseProfileFloat(std::string_view text, double& out);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/profile_file.h"
 #include "shell/password_scramble.h"
 
 namespace zorbit {
@@ -34,8 +35,15 @@ const IntAccessor kTotalTime{
 const IntAccessor kUserListPanel{[](const M& m) { return static_cast<long long>(m.userListPanelWidth); },
                                  [](M& m, int v) { m.userListPanelWidth = v < 5 ? 8 : v; }};
 
+// Written empty when "Remember Password" is off. A scrambled form that a
+// profile line cannot hold (a byte turned into a line break or an edge blank)
+// is not written either: a wrong remembered password is worse than none.
 const StringAccessor kPassword{
-    [](const M& m) { return m.rememberPassword ? ScramblePassword(m.password) : std::string(); },
+    [](const M& m) {
+      if (!m.rememberPassword) return std::string();
+      std::string scrambled = ScramblePassword(m.password);
+      return ProfileValueRoundTrips(scrambled) ? scrambled : std::string();
+    },
     [](M& m, const std::string& v) { m.password = UnscramblePassword(v); }};
 
 template <int N>

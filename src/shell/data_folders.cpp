@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/app_dir.h"
@@ -61,6 +62,15 @@ std::string EnsureFolder(DataFolder f, const std::string& app_dir) {
   if (IsFolder(bare)) return path;
   if (::mkdir(bare.c_str(), 0777) != 0 && !IsFolder(bare)) return {};
   return path;
+}
+
+bool MoveWelcomePicture(const std::string& app_dir) {
+  const std::string base = Base(app_dir);
+  const std::string picture = FindPathAnyCase(base, "Zorbit.jpg");
+  if (picture.empty() || IsFolder(picture)) return false;
+  const std::string folder = EnsureFolder(DataFolder::RtfImages, base);
+  if (folder.empty()) return false;
+  return ::rename(picture.c_str(), (folder + "zorbit.jpg").c_str()) == 0;
 }
 
 int DeletePartialDownloads(const std::string& app_dir) {

@@ -34,6 +34,11 @@ std::string FolderPath(DataFolder f, const std::string& app_dir = {});
 // exist). Returns its path ending with "/", or an empty text on failure.
 std::string EnsureFolder(DataFolder f, const std::string& app_dir = {});
 
+// When "Zorbit.jpg" (any letter case) is in the program folder, moves it to
+// "rtfimages/zorbit.jpg", making "rtfimages" when needed. Returns whether a
+// picture was moved.
+bool MoveWelcomePicture(const std::string& app_dir = {});
+
 // Deletes every partial download (a file whose name ends with ".$$$") left in
 // "visagio", "rtfimages" and "cheeta_avs", under any spelling of those
 // folders. Called at shutdown. Returns the number of files removed.

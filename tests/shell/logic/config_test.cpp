@@ -146,6 +146,15 @@ TEST(ConfigKeys, PasswordIsScrambledAndEmptyWhenNotRemembered) {
   ReadConfig(WriteConfig(m), back);
   EXPECT_EQ(back.password, "s3cret!Pass");
 
+  // A password whose scrambled form holds a line break (byte 0xFF at
+  // position 4 becomes LF) cannot be stored faithfully: it is not stored.
+  const std::string unlucky = std::string("abc") + '\xff';
+  ASSERT_NE(ScramblePassword(unlucky).find('\n'), std::string::npos);
+  m.password = unlucky;
+  SettingsModel lost;
+  ReadConfig(WriteConfig(m), lost);
+  EXPECT_EQ(lost.password, "");
+
   m.rememberPassword = false;
   saved = ProfileFile::Parse(WriteConfig(m));
   EXPECT_TRUE(saved.HasKey("Settings", "Password"));

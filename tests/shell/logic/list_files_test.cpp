@@ -258,3 +258,20 @@ TEST(DataFolders, PartialDownloadsAreDeletedOnlyInTheThreeDownloadFolders) {
 
 }  // namespace
 }  // namespace zorbit
+
+namespace zorbit {
+namespace {
+
+TEST(DataFolders, WelcomePictureMovesIntoRtfImages) {
+  testing::TempDir dir;
+  EXPECT_FALSE(MoveWelcomePicture(dir.path()));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("rtfimages")));
+  testing::WriteFile(dir.File("ZORBIT.JPG"), "jpeg");
+  std::filesystem::create_directory(dir.File("RtfImages"));
+  ASSERT_TRUE(MoveWelcomePicture(dir.path()));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ZORBIT.JPG")));
+  EXPECT_EQ(testing::ReadFile(dir.File("RtfImages/zorbit.jpg")), "jpeg");
+}
+
+}  // namespace
+}  // namespace zorbit

@@ -198,3 +198,25 @@ TEST(SettingsFiles, HostileConfigIniLoadsWithDefaults) {
 
 }  // namespace
 }  // namespace zorbit
+
+#include "platform/app_dir.h"
+
+namespace zorbit {
+namespace {
+
+TEST(SettingsFiles, WithoutAFolderTheProgramFolderIsUsed) {
+  testing::TempDir dir;
+  SetAppDirForTesting(dir.path());
+  SettingsModel m;
+  m.userName = "appdir";
+  const bool saved = SaveSettings(m);
+  SettingsModel back;
+  LoadSettings(back);
+  SetAppDirForTesting("");
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("config.ini")));
+  EXPECT_EQ(back.userName, "appdir");
+}
+
+}  // namespace
+}  // namespace zorbit
