@@ -32,6 +32,7 @@ bool LooksLikePlayableWave(const std::string& head, std::uint64_t file_size) {
   std::size_t at = 12;
   while (at + 8 <= head.size()) {
     const std::uint32_t size = Le32(head, at + 4);
+    if (static_cast<std::uint64_t>(at) + 8 + size > file_size) return false;
     if (head.compare(at, 4, "fmt ") == 0) {
       if (size < 16 || at + 8 + 16 > head.size()) return false;
       const std::uint16_t format = Le16(head, at + 8);

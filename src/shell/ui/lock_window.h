@@ -18,6 +18,8 @@ class LockForm : public QDialog {
   LockForm(QWidget* owner, std::function<std::string()> password);
   // "Unlock": true (and the window closes) on a match; else the refusal is shown.
   bool Unlock();
+  // Escape and the title-bar close: refused unless the field matches.
+  void reject() override;
 
   QLineEdit* field = nullptr;
   QLabel* message = nullptr;
@@ -28,7 +30,6 @@ class LockForm : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void reject() override;
 
  private:
   bool Matches() const;
