@@ -66,7 +66,8 @@ std::string CrvnFindField(std::string_view text, std::string_view key);
 // value.
 class CrvnWriter {
  public:
-  // `session_field` must be 4 bytes (SessionId::Field(), or zero bytes).
+  // session_field: 4 bytes (SessionId::Field(), or four zeros), padded
+  // with zeros when shorter.
   CrvnWriter(CrvnCommand command, std::string_view session_field);
   CrvnWriter& Field(std::string_view key, std::string_view value);
   // Empty when the payload exceeds 65535 bytes.

@@ -13,6 +13,13 @@ std::uint16_t Read16(std::string_view bytes, std::size_t at) {
       static_cast<unsigned char>(bytes[at + 1]));
 }
 
+// Exactly four bytes: cut or padded with zero bytes.
+void AppendWord(std::string& out, std::string_view word) {
+  const std::string_view head = word.substr(0, 4);
+  out.append(head);
+  out.append(4 - head.size(), '\0');
+}
+
 }  // namespace
 
 YmsgWriter::YmsgWriter(std::string_view version, YmsgService service,
@@ -20,14 +27,13 @@ YmsgWriter::YmsgWriter(std::string_view version, YmsgService service,
                        std::size_t expected_payload) {
   out_.reserve(kYmsgHeaderSize + expected_payload);
   out_.append("YMSG", 4);
-  out_.append(version.substr(0, 4));
+  AppendWord(out_, version);
   out_.append(2, '\0');  // length, filled in by Finish()
   const auto number = static_cast<unsigned>(service);
   out_.push_back(static_cast<char>((number >> 8) & 0xFF));
   out_.push_back(static_cast<char>(number & 0xFF));
-  out_.append(status.substr(0, 4));
-  out_.append(session_field.substr(0, 4));
-  out_.resize(kYmsgHeaderSize, '\0');
+  AppendWord(out_, status);
+  AppendWord(out_, session_field);
 }
 
 YmsgWriter& YmsgWriter::Pair(std::string_view key, std::string_view value) {

@@ -70,7 +70,8 @@ enum class YmsgService : std::uint16_t {
 // so separator bytes inside a value are dropped.
 class YmsgWriter {
  public:
-  // `session_field` must be 4 bytes (SessionId::Field()).
+  // Version, status and session_field are 4-byte words (cut or padded with
+  // zeros); session_field is normally SessionId::Field().
   YmsgWriter(std::string_view version, YmsgService service,
              std::string_view status, std::string_view session_field,
              std::size_t expected_payload = 64);
