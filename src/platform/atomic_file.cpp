@@ -72,7 +72,9 @@ bool ReadFileBounded(const std::string& path, std::size_t max_bytes, std::string
                      bool* truncated) {
   out.clear();
   if (truncated) *truncated = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO planted under a settings name must not hang;
+  // it is then refused as not a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

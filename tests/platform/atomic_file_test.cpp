@@ -69,6 +69,8 @@ TEST(AtomicFile, BoundedReadStopsAtTheLimit) {
   EXPECT_FALSE(truncated);
   EXPECT_FALSE(ReadFileBounded(dir.File("nope"), 10, out));
   EXPECT_FALSE(ReadFileBounded(dir.path(), 10, out));  // a folder is not a file
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadFileBounded(dir.File("fifo"), 10, out));  // and a FIFO does not hang
 }
 
 TEST(FileCase, FindsAFileUnderAnyCaseButPrefersTheExactSpelling) {
