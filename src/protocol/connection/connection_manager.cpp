@@ -1,0 +1,413 @@
+#include "protocol/connection/connection_manager.h"
+
+#include <QString>
+
+#include "protocol/connection/connection_texts.h"
+#include "protocol/connection/proxy.h"
+#include "protocol/connection/stream_resync.h"
+#include "protocol/packet_frame.h"
+
+namespace zorbit {
+namespace {
+
+constexpr int kFadeSteps = 30;
+
+WireProtocol ProtocolOf(ConnectionMode mode) {
+  switch (mode) {
+    case ConnectionMode::kYcht: return WireProtocol::kYcht;
+    case ConnectionMode::kCrvn: return WireProtocol::kCrvn;
+    case ConnectionMode::kYmsg:
+    case ConnectionMode::kDhtml: break;
+  }
+  return WireProtocol::kYmsg;
+}
+
+const char* ConnectingText(ConnectionMode mode) {
+  switch (mode) {
+    case ConnectionMode::kYcht: return conn_text::kConnectingYcht;
+    case ConnectionMode::kCrvn: return conn_text::kConnectingCrvn;
+    case ConnectionMode::kYmsg:
+    case ConnectionMode::kDhtml: break;
+  }
+  return conn_text::kConnectingYmsg;
+}
+
+// The socket error as the Windows socket error number users know from the
+// original platform's messages; Qt's own number where there is none.
+int SocketErrorCode(QAbstractSocket::SocketError error) {
+  using E = QAbstractSocket::SocketError;
+  switch (error) {
+    case E::ConnectionRefusedError: return 10061;
+    case E::RemoteHostClosedError: return 10054;
+    case E::HostNotFoundError: return 11001;
+    case E::SocketAccessError: return 10013;
+    case E::SocketResourceError: return 10055;
+    case E::SocketTimeoutError: return 10060;
+    case E::NetworkError: return 10050;
+    case E::AddressInUseError: return 10048;
+    case E::SocketAddressNotAvailableError: return 10049;
+    default: return static_cast<int>(error);
+  }
+}
+
+}  // namespace
+
+ConnectionManager::ConnectionManager(ConnectionView& view, PacketSink& sink,
+                                     PacketLog& log, ServerConfig servers,
+                                     QObject* parent)
+    : QObject(parent),
+      view_(view),
+      sink_(sink),
+      log_(log),
+      servers_(std::move(servers)),
+      random_(DefaultRandom()) {
+  for (std::size_t i = 0; i < sockets_.size(); ++i) {
+    const auto mode = static_cast<ConnectionMode>(i);
+    auto* s = new QTcpSocket(this);
+    sockets_[i] = s;
+    connect(s, &QAbstractSocket::stateChanged, this,
+            [this, mode](QAbstractSocket::SocketState st) { OnStateChanged(mode, st); });
+    connect(s, &QAbstractSocket::connected, this, [this, mode] { OnConnected(mode); });
+    connect(s, &QIODevice::readyRead, this, [this, mode] { OnReadyRead(mode); });
+    connect(s, &QAbstractSocket::disconnected, this, [this, mode] { OnDisconnected(mode); });
+    connect(s, &QAbstractSocket::errorOccurred, this,
+            [this, mode](QAbstractSocket::SocketError e) { OnError(mode, e); });
+  }
+  sockets_[0]->setObjectName(QStringLiteral("Ymsg"));
+  sockets_[1]->setObjectName(QStringLiteral("dhtml"));
+  sockets_[2]->setObjectName(QStringLiteral("YCHT"));
+  sockets_[3]->setObjectName(QStringLiteral("CRVN"));
+}
+
+ConnectionManager::~ConnectionManager() {
+  // Closing the sockets while this object goes away reports nothing.
+  closing_ = true;
+  quiet_close_ = true;
+  for (QTcpSocket* s : sockets_) {
+    s->disconnect(this);
+    s->abort();
+  }
+}
+
+QTcpSocket& ConnectionManager::socket(ConnectionMode mode) {
+  return *sockets_[Index(mode)];
+}
+
+PacketContext ConnectionManager::Context() const {
+  PacketContext ctx;
+  ctx.mode = mode_;
+  ctx.own_id = login_.own_id;
+  ctx.session = session_;
+  return ctx;
+}
+
+// ---------------------------------------------------------------- sending
+
+void ConnectionManager::Connect(ConnectionMode mode, const LoginDetails& login) {
+  mode_ = mode;
+  login_ = login;
+  // A new stream: nothing of the old one may be read as its beginning.
+  ++generation_;
+  pending_.clear();
+  deferred_.clear();
+  deferred_bytes_ = 0;
+
+  QTcpSocket& s = socket(mode);
+  quiet_close_ = true;
+  s.abort();
+  quiet_close_ = false;
+  SocketState& st = state(mode);
+  st = SocketState{};
+
+  const Endpoint server = ChooseEndpoint(servers_, mode, crvn_address_, random_);
+  if (options_.proxy_on) {
+    const std::uint16_t proxy_port = ParseProxyPort(options_.proxy_port);
+    if (proxy_port == 0) {
+      view_.AppendChatLine(conn_text::kBadProxyPort + options_.proxy_port);
+      return;
+    }
+    view_.AppendChatLine(conn_text::kAttemptingProxy + options_.proxy_address + ":" +
+                         options_.proxy_port + conn_text::kForConnectionWith +
+                         server.host + conn_text::kOnPort + std::to_string(server.port));
+    view_.AppendChatLine("");
+    tunnel_request_ = BuildTunnelRequest(server.host, server.port);
+    st.via_proxy = true;
+    conn_state_ = kWaitingForProxy;
+    s.connectToHost(QString::fromLatin1(options_.proxy_address), proxy_port);
+  } else {
+    view_.AppendChatLine(conn_text::kAttemptingConnection + server.host +
+                         conn_text::kOnPort + std::to_string(server.port));
+    s.connectToHost(QString::fromLatin1(server.host), server.port);
+  }
+  if (view_.ScrollOn()) view_.ScrollChatToEnd();
+}
+
+void ConnectionManager::SendPacket(std::string_view bytes) {
+  if (bytes.empty()) return;
+  sent_bytes_ += static_cast<std::int64_t>(bytes.size());
+  if (!AnySocketOpen()) return;
+  view_.CountSent(static_cast<std::int64_t>(bytes.size()));
+  QTcpSocket& s = socket(mode_);
+  if (s.state() == QAbstractSocket::ConnectedState)
+    s.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  log_.LogPacket(bytes, PacketDirection::kOutgoing);
+}
+
+void ConnectionManager::WriteStraight(ConnectionMode mode, std::string_view bytes) {
+  QTcpSocket& s = socket(mode);
+  if (!bytes.empty() && s.state() == QAbstractSocket::ConnectedState)
+    s.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void ConnectionManager::SendFirstPacket(ConnectionMode mode, bool straight) {
+  const std::string packet = BuildConnectLogin(mode, login_.own_id, login_.password,
+                                               login_.cookie, login_.room);
+  if (straight)
+    WriteStraight(mode, packet);
+  else
+    SendPacket(packet);
+}
+
+void ConnectionManager::Disconnect() {
+  if (!session_.empty()) SendPacket(BuildChatLogoff(Context()));
+  session_.Clear();
+  dhtml().disconnectFromHost();
+}
+
+void ConnectionManager::SendLogoff() {
+  if (!session_.empty()) SendPacket(BuildChatLogoff(Context()));
+}
+
+void ConnectionManager::SendKeepAlive() {
+  const PacketContext ctx = Context();
+  SendPacket(BuildChatKeepAlive(ctx));
+  if (mode_ == ConnectionMode::kYmsg) SendPacket(BuildMessengerKeepAlive(ctx));
+}
+
+void ConnectionManager::CloseSockets() {
+  for (QTcpSocket* s : sockets_) s->abort();
+}
+
+bool ConnectionManager::AnySocketOpen() const {
+  for (const QTcpSocket* s : sockets_)
+    if (s->state() == QAbstractSocket::ConnectedState) return true;
+  return false;
+}
+
+bool ConnectionManager::LoginInProgress() const {
+  for (const QTcpSocket* s : sockets_) {
+    const auto st = s->state();
+    if (st == QAbstractSocket::HostLookupState || st == QAbstractSocket::ConnectingState)
+      return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- events
+
+void ConnectionManager::OnStateChanged(ConnectionMode, QAbstractSocket::SocketState st) {
+  if (st == QAbstractSocket::ConnectingState) view_.SetStatusBarColour(kYellow);
+}
+
+void ConnectionManager::OnConnected(ConnectionMode mode) {
+  SocketState& st = state(mode);
+  st.error_reported = false;
+  conn_state_ = kWaitingForProxy;
+  view_.ClearOnlineFriends();
+  if (st.via_proxy) {
+    st.proxy_answer.clear();
+    st.tunnel_refused = false;
+    WriteStraight(mode, tunnel_request_);
+    return;
+  }
+  view_.StartTicker();
+  if (mode != ConnectionMode::kYmsg) view_.FadeStatusBarToScheme(kFadeSteps);
+  view_.SetStatusText(ConnectingText(mode), StatusTone::kNormal);
+  conn_state_ = kLoginSent;
+  // The DHTML and YCHT logins go straight to the socket.
+  SendFirstPacket(mode, mode == ConnectionMode::kDhtml || mode == ConnectionMode::kYcht);
+}
+
+void ConnectionManager::OnDisconnected(ConnectionMode mode) {
+  if (quiet_close_) return;
+  SocketState& st = state(mode);
+  if (st.error_reported) {
+    st.error_reported = false;
+    return;
+  }
+  if (closing_) return;
+  if (options_.message_sounds) view_.PlaySound(conn_text::kUhOhSound);
+  view_.StopTicker();
+  view_.FadeStatusBar(kOlive, kFadeSteps);
+  if (!session_.empty()) SendPacket(BuildChatLogoff(Context()));
+  view_.SetInRoom(false);
+  session_.Clear();
+  view_.ScrollChatToEnd();
+  view_.SetStatusText(conn_text::kDisconnectedStatus, StatusTone::kNormal);
+  view_.AppendChatLine(conn_text::kDisconnectedLine);
+}
+
+void ConnectionManager::OnError(ConnectionMode mode, QAbstractSocket::SocketError error) {
+  // A peer closing is the disconnect event's to report.
+  if (error == QAbstractSocket::RemoteHostClosedError || quiet_close_ || closing_) return;
+  if (options_.message_sounds) view_.PlaySound(conn_text::kErrorSound);
+  view_.StopTicker();
+  view_.FadeStatusBar(kRed, kFadeSteps);
+  view_.SetStatusText(conn_text::kErrorStatus + std::to_string(SocketErrorCode(error)),
+                      StatusTone::kNormal);
+  view_.AppendChatLine(conn_text::kErrorLine);
+  view_.ShowLoginDialog();
+  // Handled: the disconnect that may follow raises nothing further.
+  state(mode).error_reported = true;
+  view_.ScrollChatToEnd();
+}
+
+// ---------------------------------------------------------------- reading
+
+void ConnectionManager::OnReadyRead(ConnectionMode mode) {
+  QTcpSocket& s = socket(mode);
+  // Loop until the socket is empty: bytes that arrived while a handler ran
+  // a nested event loop raise no new read event of their own.
+  for (;;) {
+    const QByteArray data = s.readAll();
+    if (data.isEmpty()) break;
+    view_.CountReceived(data.size());
+    std::string b(data.constData(), static_cast<std::size_t>(data.size()));
+    if (dispatching_) {
+      deferred_bytes_ += b.size();
+      deferred_.push_back({mode, std::move(b)});
+      if (OverCap(mode)) return;
+      continue;
+    }
+    ProcessChunk(mode, std::move(b));
+    DrainDeferred();
+  }
+}
+
+void ConnectionManager::ProcessProxyAnswer(ConnectionMode mode, const std::string& b) {
+  SocketState& st = state(mode);
+  if (st.tunnel_refused) return;
+  st.proxy_answer += b;
+  const ProxyVerdict verdict = JudgeProxyAnswer(st.proxy_answer);
+  if (verdict == ProxyVerdict::kIncomplete) return;
+  // The answer's bytes are dropped, with any server bytes after them.
+  st.proxy_answer.clear();
+  st.proxy_answer.shrink_to_fit();
+  if (verdict == ProxyVerdict::kRefused) {
+    st.tunnel_refused = true;
+    view_.AppendChatLine(conn_text::kProxyRefused);
+    return;
+  }
+  if (mode != ConnectionMode::kYmsg) view_.FadeStatusBarToScheme(kFadeSteps);
+  view_.SetStatusText(conn_text::kConnectingYmsg, StatusTone::kNormal);
+  conn_state_ = kLoginSent;
+  SendFirstPacket(mode, mode != ConnectionMode::kYmsg);
+}
+
+void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b) {
+  // 2. The proxy's answer to the tunnel request.
+  if (conn_state_ == kWaitingForProxy) {
+    ProcessProxyAnswer(mode, b);
+    return;
+  }
+  // 3.1 What waited goes in front.
+  bool scroll_switched_off = false;
+  if (!paused_ && !pending_.empty()) {
+    if (view_.ScrollOn()) {
+      view_.SetScrollOn(false);
+      scroll_switched_off = true;
+    }
+    b.insert(0, pending_);
+    pending_.clear();
+  }
+  // 3.2 While paused everything is only kept.
+  if (paused_) {
+    pending_ += b;
+    OverCap(mode);
+    return;
+  }
+  // 3.3 YMSG: the answer to the login request.
+  if (mode == ConnectionMode::kYmsg &&
+      (conn_state_ == kLoginSent || conn_state_ == kLoginSent2)) {
+    if (login_answer_) login_answer_(b);
+    conn_state_ = kLoggedIn;
+  }
+  // 3.4 Whole packets to the dispatcher.
+  const bool normal = mode == ConnectionMode::kYmsg ? conn_state_ == kLoggedIn
+                                                    : conn_state_ == kLoginSent;
+  const WireProtocol protocol = ProtocolOf(mode);
+  const FrameLayout& layout = LayoutOf(protocol);
+  if (normal && b.starts_with(layout.magic)) {
+    if (mode == ConnectionMode::kCrvn && session_.empty()) session_.TakeFromCrvn(b);
+    if (NextFrame(protocol, b).status != FrameStatus::kWhole) {
+      pending_ = std::move(b);
+      b.clear();
+      if (OverCap(mode)) return;
+    } else {
+      pending_.clear();
+      log_.LogPacket(b, PacketDirection::kIncoming);
+      RunDispatcher(mode, b);
+      b.clear();
+    }
+  }
+  // 3.5 YMSG: "Scroll" back on.
+  if (scroll_switched_off && mode == ConnectionMode::kYmsg) view_.SetScrollOn(true);
+  // 3.6 Bytes that did not start with the magic: keep them from the next
+  // place a packet may start, drop the rest.
+  if (pending_.empty() && !b.empty()) {
+    const std::size_t at = FindResyncPoint(b, layout.magic);
+    if (at != std::string::npos) pending_.assign(b, at, std::string::npos);
+  }
+}
+
+void ConnectionManager::RunDispatcher(ConnectionMode mode, std::string_view bytes) {
+  const std::uint64_t generation = generation_;
+  std::string rest;
+  dispatching_ = true;
+  sink_.Dispatch(mode, bytes, rest);
+  dispatching_ = false;
+  if (generation == generation_) pending_ = std::move(rest);
+}
+
+void ConnectionManager::DrainDeferred() {
+  while (!dispatching_ && !deferred_.empty()) {
+    DeferredChunk chunk = std::move(deferred_.front());
+    deferred_.pop_front();
+    deferred_bytes_ -= chunk.bytes.size();
+    ProcessChunk(chunk.mode, std::move(chunk.bytes));
+  }
+}
+
+bool ConnectionManager::OverCap(ConnectionMode mode) {
+  if (pending_.size() + deferred_bytes_ <= kMaxPendingInput) return false;
+  pending_.clear();
+  pending_.shrink_to_fit();
+  deferred_.clear();
+  deferred_bytes_ = 0;
+  view_.AppendChatLine(conn_text::kInputOverflowLine);
+  socket(mode).abort();
+  return true;
+}
+
+void ConnectionManager::ResumeDispatch() {
+  paused_ = false;
+  if (dispatching_) return;
+  if (!pending_.empty()) {
+    const std::string b = std::move(pending_);
+    pending_.clear();
+    RunDispatcher(mode_, b);
+  }
+  DrainDeferred();
+}
+
+bool ConnectionManager::DispatchTypedPacket(std::string_view bytes) {
+  if (dispatching_) return false;
+  std::string rest;
+  dispatching_ = true;
+  sink_.Dispatch(ConnectionMode::kYmsg, bytes, rest);
+  dispatching_ = false;
+  DrainDeferred();
+  return true;
+}
+
+}  // namespace zorbit
