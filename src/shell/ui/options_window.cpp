@@ -45,8 +45,13 @@ OptionsForm::OptionsForm(QWidget* owner, SettingsModel& model)
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   layout->addWidget(tabs_);
-  Build();
   resize(520, 460);
+}
+
+void OptionsForm::EnsureBuilt() {
+  if (built_) return;
+  built_ = true;
+  Build();
 }
 
 OptionsForm::~OptionsForm() {
@@ -268,12 +273,14 @@ void OptionsForm::PickColour(std::uint32_t* target, OptionEffect) {
 }
 
 void OptionsForm::LoadFromModel() {
+  EnsureBuilt();
   loading_ = true;
   for (Binding* b : bindings_) b->load();
   loading_ = false;
 }
 
-QWidget* OptionsForm::Control(const QString& label) const {
+QWidget* OptionsForm::Control(const QString& label) {
+  EnsureBuilt();
   for (Binding* b : bindings_)
     if (b->label == label) return b->control;
   return nullptr;

@@ -32,11 +32,17 @@ class OptionsForm : public QWidget {
   OptionsForm(QWidget* owner, SettingsModel& model);
   ~OptionsForm() override;
 
+  // The controls are made the first time the window is shown (or asked
+  // for), which keeps start-up light.
+  void EnsureBuilt();
   // Copies the model into the controls.
   void LoadFromModel();
   // The control bound to the option with that label (tests), or nullptr.
-  QWidget* Control(const QString& label) const;
-  QTabWidget* tabs() const { return tabs_; }
+  QWidget* Control(const QString& label);
+  QTabWidget* tabs() {
+    EnsureBuilt();
+    return tabs_;
+  }
   // Colours picked for controls that keep no setting of their own.
   std::uint32_t picked_colour() const { return picked_colour_; }
 
@@ -60,6 +66,7 @@ class OptionsForm : public QWidget {
   std::vector<Binding*> bindings_;
   std::uint32_t picked_colour_ = 0;
   bool loading_ = false;
+  bool built_ = false;
 };
 
 }  // namespace zorbit

@@ -6,16 +6,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
-#include <QTimer>
-#include <QUrl>
 
 #include <vector>
 
 #include "shell/app/wave_check.h"
 
-#ifdef ZORBIT_HAVE_MULTIMEDIA
-#include <QSoundEffect>
-#endif
+#include <QLibrary>
 
 namespace zorbit {
 namespace {
@@ -26,6 +22,26 @@ constexpr int kMaxSoundMs = 60000;
 QMutex g_mutex;
 std::vector<QThread*> g_threads;
 
+using PlayWaveFn = int (*)(const char* path, int max_ms);
+
+// The wave player module: beside the executable, else where the build put it.
+PlayWaveFn Backend() {
+  static const PlayWaveFn fn = []() -> PlayWaveFn {
+    QStringList candidates = {QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/zorbit_sound_backend")};
+#ifdef ZORBIT_SOUND_BACKEND_PATH
+    candidates << QStringLiteral(ZORBIT_SOUND_BACKEND_PATH);
+#endif
+    for (const QString& name : candidates) {
+      QLibrary lib(name);
+      if (!lib.load()) continue;
+      if (auto f = reinterpret_cast<PlayWaveFn>(lib.resolve("zorbit_play_wave_blocking"))) return f;
+    }
+    return nullptr;
+  }();
+  return fn;
+}
+
 void Forget(QThread* t) {
   QMutexLocker lock(&g_mutex);
   std::erase(g_threads, t);
@@ -34,28 +50,9 @@ void Forget(QThread* t) {
 }  // namespace
 
 bool PlaySound(const std::string& path) {
-#ifdef ZORBIT_HAVE_MULTIMEDIA
-  if (!IsPlayableWaveFile(path)) return false;
-  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-  QThread* thread = QThread::create([url] {
-    // QThread::quit() from StopAllSounds ends this loop as well.
-    QEventLoop loop;
-    QSoundEffect effect;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&effect, &loop] {
-      if (effect.status() == QSoundEffect::Error) loop.quit();
-      if (effect.status() == QSoundEffect::Ready && !effect.isPlaying()) effect.play();
-    });
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&effect, &loop] {
-      if (!effect.isPlaying() && effect.status() == QSoundEffect::Ready) loop.quit();
-    });
-    effect.setSource(url);
-    limit.start(kMaxSoundMs);
-    loop.exec();
-    effect.stop();
-  });
+  const PlayWaveFn play = Backend();
+  if (!play || !IsPlayableWaveFile(path)) return false;
+  QThread* thread = QThread::create([play, path] { play(path.c_str(), kMaxSoundMs); });
   QObject::connect(thread, &QThread::finished, thread, [thread] {
     Forget(thread);
     thread->deleteLater();
@@ -66,10 +63,6 @@ bool PlaySound(const std::string& path) {
   }
   thread->start();
   return true;
-#else
-  (void)path;
-  return false;
-#endif
 }
 
 void StopAllSounds() {

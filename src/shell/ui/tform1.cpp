@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,7 +149,12 @@ void TForm1::BuildToolBars() {
   FontBar = new QToolBar(QStringLiteral("Font Bar"), this);
   FontBar->setObjectName(QStringLiteral("FontBar"));
   FontBar->addWidget(new QComboBox(FontBar));  // colour
-  FontBar->addWidget(new QFontComboBox(FontBar));
+  // The font box lists the fonts when the composer fills it; a plain box
+  // keeps start-up from enumerating every installed font.
+  auto* font = new QComboBox(FontBar);
+  font->setEditable(true);
+  font->addItem(QStringLiteral("Arial"));
+  FontBar->addWidget(font);
   auto* size = new QSpinBox(FontBar);
   size->setRange(6, 36);
   size->setValue(11);
