@@ -1,0 +1,37 @@
+#pragma once
+// The accounts the bundled server accepts: "id:password" lines from a small
+// text file, and optionally any id with one shared password given at start.
+// Ids match without regard to letter case (the client lower-cases them).
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorbit::devserver {
+
+class Accounts {
+ public:
+  // Reads "id:password" lines (CR LF or LF). Blank lines and lines starting
+  // with "#" are skipped, as are lines without ":" or with an empty id. At
+  // most kMaxFileBytes are read. False when the file cannot be read.
+  bool LoadFile(const std::string& path);
+  // Adds or replaces one account.
+  void Add(std::string_view id, std::string_view password);
+  // Any id logs in with this password (in addition to the listed accounts).
+  void SetAnyIdPassword(std::optional<std::string> password) { any_password_ = std::move(password); }
+
+  // The password of `id`, when the id may log in.
+  std::optional<std::string> PasswordOf(std::string_view id) const;
+  std::size_t size() const { return accounts_.size(); }
+
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
+  static constexpr std::size_t kMaxFieldBytes = 255;
+
+ private:
+  std::map<std::string, std::string> accounts_;  // lower-case id -> password
+  std::optional<std::string> any_password_;
+};
+
+std::string LowerAscii(std::string_view text);
+
+}  // namespace zorbit::devserver

@@ -1,0 +1,40 @@
+#include "devserver/dev_server.h"
+
+namespace zorbit::devserver {
+
+DevServer::DevServer(QObject* parent) : QObject(parent) {}
+DevServer::~DevServer() = default;
+
+bool DevServer::Start(const DevServerOptions& options, QString* error) {
+  const auto fail = [&](const QString& what) {
+    if (error) *error = what;
+    messenger_.reset();
+    dhtml_.reset();
+    web_.reset();
+    return false;
+  };
+  if (!options.accounts_file.empty() && !accounts_.LoadFile(options.accounts_file)) {
+    return fail(QStringLiteral("cannot read the accounts file ") + QString::fromStdString(options.accounts_file));
+  }
+  if (options.any_id_password) accounts_.SetAnyIdPassword(options.any_id_password);
+
+  messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_);
+  if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
+    return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
+  }
+  dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_);
+  if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
+    return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
+  }
+  web_ = std::make_unique<WebLoginListener>(accounts_);
+  if (!web_->Listen(options.bind_address, options.web_port)) {
+    return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
+  }
+  return true;
+}
+
+quint16 DevServer::messenger_port() const { return messenger_ ? messenger_->port() : 0; }
+quint16 DevServer::dhtml_port() const { return dhtml_ ? dhtml_->port() : 0; }
+quint16 DevServer::web_port() const { return web_ ? web_->port() : 0; }
+
+}  // namespace zorbit::devserver

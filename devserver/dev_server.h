@@ -1,0 +1,52 @@
+#pragma once
+// The bundled local server: the accounts, the rooms and one listener per
+// port. Tests run it in-process with every port 0 (the system picks free
+// ones) and read the chosen ports back.
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "devserver/accounts.h"
+#include "devserver/listeners.h"
+#include "devserver/room_model.h"
+
+namespace zorbit::devserver {
+
+struct DevServerOptions {
+  QHostAddress bind_address = QHostAddress(QStringLiteral("127.0.0.1"));
+  quint16 messenger_port = 5050;  // YMSG mode
+  quint16 dhtml_port = 8001;      // DHTML chat (YMSG packets after the web login)
+  quint16 web_port = 8080;        // the HTTP web cookie login
+  std::string accounts_file;      // "id:password" lines; empty: none
+  std::optional<std::string> any_id_password;  // any id logs in with this
+};
+
+class DevServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit DevServer(QObject* parent = nullptr);
+  ~DevServer() override;
+
+  // Loads the accounts and opens every port. On failure `error` says which
+  // and nothing stays open.
+  bool Start(const DevServerOptions& options, QString* error = nullptr);
+
+  quint16 messenger_port() const;
+  quint16 dhtml_port() const;
+  quint16 web_port() const;
+
+  Accounts& accounts() { return accounts_; }
+  RoomModel& rooms() { return rooms_; }
+
+ private:
+  Accounts accounts_;
+  RoomModel rooms_;
+  std::unique_ptr<YmsgListener> messenger_;
+  std::unique_ptr<YmsgListener> dhtml_;
+  std::unique_ptr<WebLoginListener> web_;
+};
+
+}  // namespace zorbit::devserver

@@ -1,0 +1,176 @@
+#include "devserver/ymsg_session.h"
+
+#include <QRandomGenerator>
+
+#include "devserver/web_cookies.h"
+#include "protocol/cryptlib/thornfield.h"
+#include "protocol/packet_frame.h"
+#include "protocol/ymsg_fields.h"
+#include "protocol/ymsg_header.h"
+
+namespace zorbit::devserver {
+namespace {
+
+constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
+constexpr std::string_view kStatusRefused{"\xFF\xFF\xFF\xFF", 4};
+constexpr std::string_view kMagic = "YMSG";
+
+std::string RandomText(std::size_t n) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    out.push_back(kAlphabet[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kAlphabet - 1))]);
+  }
+  return out;
+}
+
+// Four session bytes, none of them zero (the client treats four zero bytes
+// as "no session").
+std::string RandomSession() {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(QRandomGenerator::global()->bounded(1, 256)));
+  return out;
+}
+
+}  // namespace
+
+YmsgSession::YmsgSession(ChatPort port, const Accounts& accounts, RoomModel& rooms)
+    : port_(port), accounts_(accounts), rooms_(rooms) {}
+
+YmsgSession::~YmsgSession() {
+  if (!id_.empty()) rooms_.Leave(id_);
+}
+
+std::string YmsgSession::Feed(std::string_view bytes) {
+  in_.append(bytes);
+  std::string out;
+  while (!in_.empty()) {
+    const Frame frame = NextFrame(WireProtocol::kYmsg, in_);
+    if (frame.status == FrameStatus::kWhole) {
+      out += Handle(std::string_view(in_).substr(0, frame.length));
+      in_.erase(0, frame.length);
+      continue;
+    }
+    if (frame.status == FrameStatus::kNeedMore) break;
+    // Fewer bytes than a header start, still a possible beginning of "YMSG":
+    // wait for more.
+    const std::size_t head = std::min(in_.size(), kMagic.size());
+    if (in_.size() < kYmsgHeaderSize && in_.compare(0, head, kMagic.substr(0, head)) == 0) break;
+    // Not a packet: skip to the next magic, keeping a tail that may begin one.
+    const std::size_t next = in_.find(kMagic, 1);
+    if (next == std::string::npos) {
+      in_.erase(0, in_.size() > 3 ? in_.size() - 3 : 0);
+      if (in_.find('Y') == std::string::npos) in_.clear();
+      break;
+    }
+    in_.erase(0, next);
+  }
+  return out;
+}
+
+std::string YmsgSession::Packet(
+    int service, std::string_view status,
+    const std::initializer_list<std::pair<std::string_view, std::string_view>>& pairs) const {
+  YmsgWriter writer(kV12, static_cast<YmsgService>(service), status,
+                    session_.empty() ? std::string(4, '\0') : session_);
+  for (const auto& [key, value] : pairs) writer.Pair(key, value);
+  return writer.Finish();
+}
+
+std::string YmsgSession::Handle(std::string_view packet) {
+  const auto header = ParseYmsgHeader(packet);
+  if (!header) return {};
+  const std::string payload = YmsgPrefixedPayload(packet);
+  switch (header->service) {
+    case kLoginRequest:
+      return port_ == ChatPort::kMessenger ? OnLoginRequest(payload) : std::string{};
+    case kLoginResponse:
+      return port_ == ChatPort::kMessenger ? OnLoginResponse(payload) : std::string{};
+    case kWebLogin:
+      return port_ == ChatPort::kDhtml ? OnWebLogin(payload) : std::string{};
+    case kChatOnline:
+      return OnChatOnline();
+    case kJoinRoom:
+      return OnJoinRoom(payload);
+    case kChatLogoff:
+      if (!id_.empty()) rooms_.Leave(id_);
+      return {};
+    default:
+      return {};  // keep-alives and everything not played yet
+  }
+}
+
+std::string YmsgSession::OnLoginRequest(std::string_view payload) {
+  pending_id_ = LowerAscii(FindField(payload, "1"));
+  challenge_ = RandomText(24);
+  session_ = RandomSession();
+  // The challenge is not the first pair: the client looks it up in the whole
+  // packet, where the first pair has no separator in front.
+  return Packet(kLoginRequest, kStatusOne, {{"1", pending_id_}, {"94", challenge_}, {"13", "2"}});
+}
+
+std::string YmsgSession::OnLoginResponse(std::string_view payload) {
+  const std::string id = LowerAscii(FindField(payload, "0"));
+  const std::string result1 = FindField(payload, "6");
+  const std::string result2 = FindField(payload, "96");
+  const auto password = accounts_.PasswordOf(id);
+  bool good = password.has_value() && !challenge_.empty() && id == pending_id_;
+  if (good) {
+    const auto expected = cryptlib::ComputeThornfield(id, *password, challenge_);
+    good = expected.result1 == result1 && expected.result2 == result2;
+  }
+  challenge_.clear();  // one response per challenge
+  if (!good) return Refusal();
+  id_ = id;
+  session_ = RandomSession();
+  return Packet(kBuddiesOnline, kStatusZero,
+                {{"0", id_}, {"1", id_}, {"8", "2"},
+                 {"7", "zorbit_bot"}, {"10", "0"}, {"11", "0"}, {"17", "0"}, {"13", "1"},
+                 {"7", "loopback_pal"}, {"10", "0"}, {"11", "0"}, {"17", "0"}, {"13", "1"}});
+}
+
+std::string YmsgSession::OnWebLogin(std::string_view payload) {
+  const std::string id = LowerAscii(FindField(payload, "0"));
+  const std::string vouched = VerifyCookie(accounts_, FindField(payload, "6"));
+  if (vouched.empty() || vouched != id) return Refusal();
+  id_ = vouched;
+  session_ = RandomSession();
+  return Packet(kWebLogin, kStatusOne, {{"0", id_}, {"1", id_}});
+}
+
+std::string YmsgSession::OnChatOnline() {
+  if (id_.empty()) return {};
+  return Packet(kChatOnline, kStatusOne, {{"1", id_}, {"109", id_}});
+}
+
+std::string YmsgSession::OnJoinRoom(std::string_view payload) {
+  if (id_.empty()) return {};
+  const std::string name = FindField(payload, "104");
+  if (name.empty() || name.size() > 255) {
+    return Packet(kJoinRoom, kStatusRefused, {{"104", name.substr(0, 255)}, {"114", "-35"}});
+  }
+  Occupant me;
+  me.id = id_;
+  me.nick = id_;
+  const Room& room = rooms_.Join(name, me);
+  YmsgWriter writer(kV12, static_cast<YmsgService>(kJoinRoom), kStatusOne, session_);
+  writer.Pair("104", room.name)
+      .Pair("105", room.topic)
+      .Pair("108", std::to_string(RoomModel::kCapacity))
+      .Pair("129", room.space)
+      .Pair("126", "328704")
+      .Pair("128", "1600")
+      .Pair("13", "1");
+  for (const Occupant& o : room.occupants) {
+    writer.Pair("109", o.id).Pair("141", o.nick).Pair("142", o.location).Pair("110", o.age).Pair(
+        "113", o.attributes);
+  }
+  return writer.Finish();
+}
+
+std::string YmsgSession::Refusal() const {
+  // No key 20 and no web address: the client reads "wrong password".
+  return Packet(kLoginResponse, kStatusRefused, {{"66", "3"}});
+}
+
+}  // namespace zorbit::devserver
