@@ -120,6 +120,8 @@ void ShellApp::ChooseScheme(int index) {
   ApplyScheme(index, scheme_, [](std::uint32_t bound) {
     return static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(bound));
   });
+  // The settings hold the scheme too, so the options window starts from it.
+  for (std::size_t i = 0; i < 9; ++i) settings_.colourScheme[i] = static_cast<std::int32_t>(scheme_[i]);
   if (form_) form_->ApplyColourScheme(scheme_);
 }
 
@@ -189,8 +191,7 @@ void ShellApp::ApplyOptionEffect(OptionEffect what) {
       }
       break;
     case OptionEffect::kUserListColour:
-      for (int i = 0; i < 9; ++i) scheme_[static_cast<std::size_t>(i)] =
-          static_cast<std::uint32_t>(settings_.colourScheme[static_cast<std::size_t>(i)]);
+      scheme_[2] = static_cast<std::uint32_t>(settings_.colourScheme[2]);
       form_->ApplyColourScheme(scheme_);
       break;
     case OptionEffect::kInputColour:

@@ -128,6 +128,9 @@ void ShellApp::Run(StartStep step) {
     case StartStep::kLoadSettings: {
       const SettingsLoadResult r = LoadSettings(settings_, dir);
       if (r.firstRun) {
+        // The controls keep their designed look: the scheme of creation.
+        for (std::size_t i = 0; i < 9; ++i)
+          settings_.colourScheme[i] = static_cast<std::int32_t>(scheme_[i]);
         form_->ShowMessage(kCpuCheckNotice);
         form_->ShowMessage(CpuSpeedText(EstimateCpuMhz()));
       } else {
@@ -175,7 +178,7 @@ void ShellApp::Run(StartStep step) {
       // "Send" fills its panel through its layout.
       break;
     case StartStep::kPlayLoginSound:
-      PlaySound(dir + "sounds/please_login.wav");
+      PlaySound(FolderPath(DataFolder::Sounds, dir) + "please_login.wav");
       break;
     case StartStep::kStartTimers:
       timer3_.start();

@@ -499,3 +499,19 @@ TEST(MenuTable, EntriesAreUniqueAndSchemeEntriesMatchTheSchemes) {
 
 }  // namespace
 }  // namespace zorbit
+
+#include "shell/app/cpu_estimate.h"
+
+namespace zorbit {
+namespace {
+
+TEST(CpuEstimate, CountsTicksOverTheWindowAndFormatsTheMessage) {
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_GT(EstimateCpuMhz(std::chrono::milliseconds(30)), 0);
+#endif
+  EXPECT_EQ(EstimateCpuMhz(std::chrono::milliseconds(0)), 0);
+  EXPECT_EQ(CpuSpeedText(2400), "Your estimated CPU speed is: 2400Mhz");
+}
+
+}  // namespace
+}  // namespace zorbit
