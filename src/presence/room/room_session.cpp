@@ -312,7 +312,9 @@ void RoomSession::StopKnock() {
 }
 
 void RoomSession::KnockTick() {
-  if (EqualsIgnoreCase(state_.KnockTarget, state_.CurrentRoom)) {
+  // Compared with the room really entered: CurrentRoom also follows refusals
+  // and chat lines, and a refusal naming the full room must not end the knock.
+  if (EqualsIgnoreCase(state_.KnockTarget, own_room_)) {
     StopKnock();
     return;
   }
