@@ -3,13 +3,17 @@
 // libraries at start-up. It plays one file on the calling (sound) thread
 // and returns when the sound has ended, failed, run past `max_ms`, or the
 // thread was told to quit.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSoundEffect>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
-extern "C" Q_DECL_EXPORT int zorbit_play_wave_blocking(const char* path, int max_ms) {
+namespace {
+
+int PlayOnce(const char* path, int max_ms) {
   QEventLoop loop;
   QSoundEffect effect;
   QTimer limit;
@@ -27,4 +31,14 @@ extern "C" Q_DECL_EXPORT int zorbit_play_wave_blocking(const char* path, int max
   loop.exec();
   effect.stop();
   return effect.status() == QSoundEffect::Error ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT int zorbit_play_wave_blocking(const char* path, int max_ms) {
+  const int result = PlayOnce(path, max_ms);
+  // The sound system hands its sample objects back for deletion on this
+  // thread; run those deletions before the thread ends.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
 }
