@@ -1,0 +1,66 @@
+#include "chat_text/composer/spell_dictionary.h"
+
+#include "chat_text/text_search.h"
+#include "platform/app_dir.h"
+#include "platform/file_case.h"
+#include "shell/list_files.h"
+
+namespace zorbit {
+
+DictionaryLoad SpellDictionary::Load(const std::string& folder) {
+  const std::string base = folder.empty() ? AppDir() : folder;
+  DictionaryLoad result;
+  std::vector<std::string> lines;
+  if (!ReadDictionary(lines, base)) {
+    Release();
+    const std::string path = base + kDictionaryFile;
+    result.status = "Unable to locate " + path;
+    result.displayLine = "The spell checker needs a word list: put a file named " +
+                         std::string(kDictionaryFile) +
+                         " (one word per line) in the program folder " + base;
+    return result;
+  }
+  lines_ = std::move(lines);
+  words_.clear();
+  words_.reserve(lines_.size());
+  for (const auto& l : lines_) {
+    const std::string_view w = markup::Trim(l);
+    if (!w.empty()) words_.insert(markup::LowerCp1252(w));
+  }
+  loaded_ = true;
+  result.loaded = true;
+  result.status = "Dictionary Loaded! " + std::to_string(lines_.size()) + " Lines";
+  return result;
+}
+
+std::string SpellDictionary::Release() {
+  loaded_ = false;
+  lines_.clear();
+  words_.clear();
+  return "Dictionary Released And Stopped";
+}
+
+bool SpellDictionary::Contains(const std::string& word) const {
+  return words_.count(markup::LowerCp1252(word)) > 0;
+}
+
+WordSpan LastWordBefore(const std::string& text, std::size_t caret) {
+  if (caret > text.size()) caret = text.size();
+  std::size_t end = caret;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\'' || text[end - 1] == '\n' ||
+                     text[end - 1] == '\r'))
+    --end;
+  std::size_t start = end;
+  while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n' && text[start - 1] != '\r')
+    --start;
+  return {start, end};
+}
+
+bool IsMisspelt(const SpellDictionary& dictionary, const std::string& word) {
+  if (!dictionary.IsLoaded() || word.empty()) return false;
+  for (const char c : word)
+    if (c >= '0' && c <= '9') return false;
+  return !dictionary.Contains(word);
+}
+
+}  // namespace zorbit
