@@ -4,6 +4,7 @@
 // pictures, the spy window). Each member does nothing, or answers "no", until
 // its subsystem overrides it; the session already calls them at the right
 // moment. The main window hands the session one object derived from this.
+#include <cstdint>
 #include <string>
 
 namespace zorbit {
@@ -49,6 +50,9 @@ class RoomHooks {
   // Copies a colour tag to the own outgoing effect ("Clone Users Fade").
   virtual void UseOutgoingEffectTag(const std::string& /*tag*/) {}
 
+  // Ignore lists: ignores a user (the user list's double click).
+  virtual void IgnoreUser(const std::string& /*name*/) {}
+
   // Buddies: is this user on the buddy list (drawn with the buddy picture).
   virtual bool IsBuddy(const std::string& /*name*/) { return false; }
 
@@ -57,6 +61,8 @@ class RoomHooks {
   // Switches voice off, waits, switches it on for the new room.
   virtual void RestartVoice(const std::string& /*room*/) {}
   virtual bool InVoice(const std::string& /*name*/) { return false; }
+  // Tells the voice control which source the user list points at.
+  virtual void VoiceSelectSource(std::int32_t /*source_id*/) {}
 
   // Profile pictures: fetch a joining user's profile when "Auto Retrieve"
   // is on (the hook checks the option).

@@ -333,6 +333,30 @@ void RoomSession::OfferKnock() {
     StartKnock();
 }
 
+// --- user list actions -------------------------------------------------
+
+void RoomSession::UserDoubleClicked(std::string_view name) {
+  if (name.empty() || EqualsIgnoreCase(name, OwnId())) return;
+  const std::string n(name);
+  if (hooks_->VoiceActive()) {
+    const TUserData2* rec = users_.Find(name);
+    hooks_->VoiceSelectSource(rec ? rec->voiceSourceId : 0);
+  }
+  hooks_->IgnoreUser(n);
+}
+
+bool RoomSession::HasEffectTag(std::string_view name) const {
+  const TUserData2* rec = users_.Find(name);
+  return rec && (!rec->altTag.empty() || !rec->fadeTag.empty());
+}
+
+bool RoomSession::CloneUsersFade(std::string_view name) {
+  const TUserData2* rec = users_.Find(name);
+  if (!rec || (rec->altTag.empty() && rec->fadeTag.empty())) return false;
+  hooks_->UseOutgoingEffectTag(!rec->altTag.empty() ? rec->altTag.str() : rec->fadeTag.str());
+  return true;
+}
+
 // --- following ---------------------------------------------------------
 
 void RoomSession::FollowUser(std::string_view user) {

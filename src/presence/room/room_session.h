@@ -115,6 +115,15 @@ class RoomSession : public QObject {
   void FollowUserOff();                     // "Follow User Off"
   void SetFollowAnyLeaver(bool on);         // "Follow any user who leaves."
 
+  // --- user list actions -------------------------------------------------
+  // Double click: nothing for the own id; otherwise voice is told about the
+  // user's source and the user is ignored.
+  void UserDoubleClicked(std::string_view name);
+  // "Clone Users Fade": the user's alt tag, else fade tag, becomes the own
+  // outgoing effect. False when the user has neither.
+  bool CloneUsersFade(std::string_view name);
+  bool HasEffectTag(std::string_view name) const;
+
   // The one-second timer: advances RoomSeconds.
   void TickSecond() { ++state_.RoomSeconds; }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The user list's pop-up menu. Items whose subsystem is not built yet are
+// present and disabled; the panel enables them as those subsystems arrive.
+#include <QMenu>
+#include <string>
+
+namespace zorbit {
+
+enum class UserMenuAction {
+  kImBroadcast,        // "IM Broadcast to room"
+  kInstantMessage,     // "Instant Message "
+  kIgnoreHighlighted,  // "Ignore Users highlighted"
+  kIgnoreUser,         // "Ignore User"
+  kNeverIgnore,        // "Add to Never Ignore"
+  kAddBuddy,           // "Add As Buddy"
+  kRemoveBuddy,        // "Remove Buddy"
+  kCustomName,         // "Assign Custom Name"
+  kViewWebcam,         // "View WebCam"
+  kInviteWebcam,       // "Invite To View WebCam"
+  kVoiceIgnore,        // "Voice Ignore"
+  kViewProfile,        // "View Profile"
+  kViewAdultProfile,   // "View Adult Profile"
+  kPutNameInText,      // "Put Name In Text Area"
+  kFileTransfer,       // "FileTransfer"
+  kPictionary,         // "Join Pictionary Session"
+  kLogUser,            // "Log User"
+  kFollowUser,         // "Follow User"
+  kFollowUserOff,      // "Follow User Off"
+  kCloneUsersFade,     // "Clone Users Fade" (always last)
+};
+
+// The item texts, in menu order (without the first "Action for user " item).
+const char* UserMenuText(UserMenuAction action);
+
+// Fills `menu`: "Action for user " + user first, then every item in order.
+// Each action carries its UserMenuAction in data(). Enabled are the items
+// whose subsystem exists: the follow items, "Log User" when `can_log`, and
+// "Clone Users Fade" when the user has a fade or alt tag.
+void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag, bool can_log);
+
+}  // namespace zorbit
