@@ -1,0 +1,164 @@
+#include "chat_text/composer_ui/input_rich_edit.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "chat_text/composer/chat_line_composer.h"
+#include "platform/cp1252.h"
+
+namespace zorbit {
+namespace {
+
+bool InsertsText(const QKeyEvent* e) {
+  return !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
+}  // namespace
+
+InputRichEdit::InputRichEdit(MessageComposer& composer, QWidget* parent)
+    : QTextEdit(parent), composer_(composer) {
+  setObjectName(QStringLiteral("Richedit2"));
+  setAcceptRichText(false);
+  ApplyTypingAttributes();
+}
+
+InputRichEdit::~InputRichEdit() { delete history_box_; }
+
+std::string InputRichEdit::TextBytes() const { return ToCp1252(toPlainText()); }
+
+void InputRichEdit::Send() { Submit(SubmitKey::kSendButton); }
+
+void InputRichEdit::Submit(SubmitKey key) {
+  const SubmitResult result = composer_.Submit(TextBytes(), key);
+  if (result.clearInput) clear();
+  setFocus();
+  ApplyTypingAttributes();
+  emit submitted(result);
+}
+
+void InputRichEdit::keyPressEvent(QKeyEvent* event) {
+  const ComposerSettings& s = composer_.Settings();
+  const int key = event->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+
+  // With an effect on, a long text would not fit the effect: typing stops
+  // (editing and moving keys still work, so the text can be shortened).
+  if (s.effectsOn && toPlainText().size() > kEffectInputLimit && (enter || InsertsText(event))) {
+    event->accept();
+    return;
+  }
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Space)
+    composer_.Completion().restart = true;
+
+  if (enter) {
+    moveCursor(QTextCursor::End);
+    composer_.Completion().restart = true;
+    if (s.sendOnEnter && !(event->modifiers() & Qt::ShiftModifier)) {
+      Submit(SubmitKey::kEnter);
+      event->accept();
+      return;
+    }
+    QTextEdit::keyPressEvent(event);  // "CR/LF on Enter": a line break
+    return;
+  }
+  if (key == Qt::Key_Right && !toPlainText().isEmpty() && CompleteId()) {
+    event->accept();
+    ApplyTypingAttributes();
+    return;
+  }
+  if (key == Qt::Key_Up) {
+    ShowHistory();
+    event->accept();
+    return;
+  }
+
+  QTextEdit::keyPressEvent(event);
+  if ((key == Qt::Key_Space || key == Qt::Key_Apostrophe) && dictionary_.IsLoaded()) MarkLastWord();
+  ApplyTypingAttributes();
+}
+
+bool InputRichEdit::CompleteId() {
+  const ComposerSettings& s = composer_.Settings();
+  CompletionOptions options;
+  options.parens = s.autoCompleteParens;
+  if (s.smartAutocomplete) {
+    options.displayName = [this](const std::string& id) { return composer_.Hooks().GreetingName(id); };
+  }
+  const std::vector<std::string> ids = room_ids_ ? room_ids_() : std::vector<std::string>{};
+  const std::string text = TextBytes();
+  const auto edit = zorbit::CompleteId(text, static_cast<std::size_t>(textCursor().position()), ids,
+                                       composer_.Completion(), options);
+  if (!edit.changed) return false;
+  setPlainText(FromCp1252(edit.text));
+  QTextCursor c = textCursor();
+  c.setPosition(static_cast<int>(std::min<std::size_t>(edit.caret, edit.text.size())));
+  setTextCursor(c);
+  return true;
+}
+
+void InputRichEdit::MarkLastWord() {
+  const std::string text = TextBytes();
+  const WordSpan span = LastWordBefore(text, static_cast<std::size_t>(textCursor().position()));
+  if (span.start == span.end) return;
+  const std::string word = text.substr(span.start, span.end - span.start);
+  QTextCursor c(document());
+  c.setPosition(static_cast<int>(span.start));
+  c.setPosition(static_cast<int>(span.end), QTextCursor::KeepAnchor);
+  QTextCharFormat f;
+  if (IsMisspelt(dictionary_, word)) {
+    f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    f.setUnderlineColor(Qt::red);
+  } else {
+    f.setUnderlineStyle(QTextCharFormat::NoUnderline);
+  }
+  c.mergeCharFormat(f);
+}
+
+DictionaryLoad InputRichEdit::SetSpellChecking(bool on, const std::string& folder) {
+  if (!on) {
+    DictionaryLoad off;
+    off.status = dictionary_.Release();
+    return off;
+  }
+  return dictionary_.Load(folder);
+}
+
+void InputRichEdit::ShowHistory() {
+  QWidget* host = parentWidget() ? parentWidget() : this;
+  if (!history_box_) {
+    history_box_ = new QComboBox(host);
+    history_box_->setObjectName(QStringLiteral("ComboBox1"));
+    connect(history_box_, &QComboBox::activated, this, [this](int index) {
+      if (!history_box_ || index < 0) return;
+      setPlainText(history_box_->itemText(index));
+      moveCursor(QTextCursor::End);
+      history_box_->hide();
+      setFocus();
+    });
+  }
+  history_box_->clear();
+  for (const auto& entry : composer_.History().Entries()) history_box_->addItem(FromCp1252(entry));
+  QRect r = host == this ? rect() : geometry();
+  r.setWidth(std::max(0, r.width() - 4));
+  history_box_->setGeometry(r.x(), r.y(), r.width(), history_box_->sizeHint().height());
+  history_box_->show();
+  history_box_->raise();
+  history_box_->setFocus();
+  if (history_box_->count() > 0) history_box_->showPopup();
+}
+
+void InputRichEdit::ApplyTypingAttributes() {
+  const ComposerSettings& s = composer_.Settings();
+  QTextCharFormat f;
+  f.setForeground(QColor(s.textColour.red, s.textColour.green, s.textColour.blue));
+  f.setFontPointSize(FontSizeOf(s));
+  f.setFontFamilies({FromCp1252(s.fontName)});
+  f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(s.italic);
+  f.setFontUnderline(s.underline);
+  setCurrentCharFormat(f);  // what typed text takes
+}
+
+}  // namespace zorbit
