@@ -10,6 +10,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -106,7 +109,33 @@ void ShellApp::CreateSecondaryWindows() {
   }
 }
 
+namespace {
+
+// ZORBIT_TRACE_STARTUP=1 prints how long each start step took (stderr).
+class StepTimer {
+ public:
+  explicit StepTimer(StartStep step) : step_(step), start_(std::chrono::steady_clock::now()) {}
+  ~StepTimer() {
+    static const bool on = [] {
+      const char* v = std::getenv("ZORBIT_TRACE_STARTUP");
+      return v && *v && *v != '0';
+    }();
+    if (!on) return;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count();
+    std::fprintf(stderr, "zorbit-step %-24s %8lld us\n", StepName(step_), static_cast<long long>(us));
+  }
+
+ private:
+  StartStep step_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
 void ShellApp::Run(StartStep step) {
+  const StepTimer timing(step);
   const std::string dir = AppDir();
   switch (step) {
     case StartStep::kVoiceControl:

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
+#include <QPalette>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,8 +29,14 @@
 namespace zorbit {
 namespace {
 
-QString Css(std::uint32_t windows_colour) {
-  return QStringLiteral("#%1").arg(ToRgb(windows_colour), 6, 16, QLatin1Char('0'));
+QColor Colour(std::uint32_t windows_colour) { return QColor::fromRgb(ToRgb(windows_colour)); }
+
+// Palettes rather than style sheets: a style sheet re-polishes the widget
+// on every change, which the status-bar fade does ten times a second.
+void SetRole(QWidget* w, QPalette::ColorRole role, std::uint32_t windows_colour) {
+  QPalette p = w->palette();
+  p.setColor(role, Colour(windows_colour));
+  w->setPalette(p);
 }
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
@@ -73,7 +81,7 @@ void TForm1::BuildAlertBar(QWidget* top) {
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(15);
   Panel10->setFont(f);
-  Panel10->setStyleSheet(QStringLiteral("color: #800000;"));
+  SetRole(Panel10, QPalette::WindowText, 0x000080);  // maroon
   row->addWidget(Panel9);
   row->addWidget(Panel10, 1);
   static_cast<QVBoxLayout*>(top->layout())->addWidget(Panel3);
@@ -229,7 +237,7 @@ void TForm1::SetStatusText(const std::string& text, StatusColour colour) {
 void TForm1::ReplaceStatusText(const std::string& text) { Panel10->setText(FromCp1252(text)); }
 
 void TForm1::PaintStatusText(std::uint32_t c) {
-  Panel10->setStyleSheet(QStringLiteral("color: ") + Css(c) + QStringLiteral(";"));
+  SetRole(Panel10, QPalette::WindowText, c);
 }
 
 void TForm1::SetStatusTextColour(std::uint32_t c) {
@@ -238,13 +246,11 @@ void TForm1::SetStatusTextColour(std::uint32_t c) {
 }
 
 void TForm1::SetInputBackground(std::uint32_t c) {
-  Richedit2->setStyleSheet(QStringLiteral("QTextEdit { background: ") + Css(c) +
-                           QStringLiteral("; }"));
+  SetRole(Richedit2, QPalette::Base, c);
 }
 
 void TForm1::SetChatBackground(std::uint32_t c) {
-  Richedit1->setStyleSheet(QStringLiteral("QTextEdit { background: ") + Css(c) +
-                           QStringLiteral("; }"));
+  SetRole(Richedit1, QPalette::Base, c);
 }
 
 std::string TForm1::StatusText() const { return ToCp1252(Panel10->text()); }
@@ -286,8 +292,7 @@ QWidget* TForm1::SecondaryWindow(const std::string& window_class) const {
 }
 
 void TForm1::SetStatusBarBackground(std::uint32_t c) {
-  Panel3->setStyleSheet(QStringLiteral("QFrame#Panel3 { background: ") + Css(c) +
-                        QStringLiteral("; }"));
+  SetRole(Panel3, QPalette::Window, c);
 }
 
 void TForm1::ApplyColourScheme(const ColourScheme& s) {
@@ -295,8 +300,7 @@ void TForm1::ApplyColourScheme(const ColourScheme& s) {
   status_normal_ = s[1];
   status_alert_ = s[6];
   PaintStatusText(s[1]);
-  ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: ") + Css(s[2]) +
-                          QStringLiteral("; }"));
+  SetRole(ListBox1, QPalette::Base, s[2]);
   SetInputBackground(s[4]);
 }
 
