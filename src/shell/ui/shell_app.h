@@ -71,6 +71,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void TickerTick();
   void HousekeepingTimerTick();
   void OneSecondTimerTick();
+  GlobalHotKeys* hot_keys() const { return hot_keys_.get(); }
   // Timer access for tests.
   QTimer& timer(int n);
 

@@ -333,6 +333,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The backdrop window carries the wallpaper behind the main window.
+  if (QWidget* backdrop = SecondaryWindow("TForm17")) backdrop->setGeometry(geometry());
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_) return;

@@ -94,6 +94,7 @@ class TForm1 : public QMainWindow, public ShellView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildAlertBar(QWidget* top);
