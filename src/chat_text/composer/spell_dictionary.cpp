@@ -56,7 +56,16 @@ WordSpan LastWordBefore(const std::string& text, std::size_t caret) {
   return {start, end};
 }
 
-bool IsMisspelt(const SpellDictionary& dictionary, const std::string& word) {
+bool IsMisspelt(const SpellDictionary& dictionary, const std::string& typed) {
+  // Punctuation around a word ("well," "(this)") is not part of it.
+  auto isWordChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' ||
+           static_cast<unsigned char>(c) >= 0xC0;
+  };
+  std::size_t b = 0, e = typed.size();
+  while (b < e && !isWordChar(typed[b])) ++b;
+  while (e > b && !isWordChar(typed[e - 1])) --e;
+  const std::string word = typed.substr(b, e - b);
   if (!dictionary.IsLoaded() || word.empty()) return false;
   for (const char c : word)
     if (c >= '0' && c <= '9') return false;

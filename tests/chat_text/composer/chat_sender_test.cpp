@@ -101,6 +101,18 @@ TEST_F(ChatSenderTest, LargestAllowedTextSplitsIntoFramedPackets) {
   }
 }
 
+TEST_F(ChatSenderTest, PacketTheLengthFieldCannotStateIsRefusedNotSent) {
+  sender.room = std::string(70000, 'r');
+  for (const auto mode : {ConnectionMode::kYmsg, ConnectionMode::kYcht}) {
+    sender.context.mode = mode;
+    EXPECT_EQ(chat.SendChatText("hello", false, false), SendResult::kSent);
+  }
+  EXPECT_TRUE(sender.packets.empty());
+  EXPECT_TRUE(echo.echoes.empty());
+  ASSERT_EQ(echo.notices.size(), 2u);
+  EXPECT_EQ(echo.notices[0], "Line not sent: the packet would be longer than the protocol allows");
+}
+
 TEST_F(ChatSenderTest, BlankAndControlOnlyLinesAreNotSent) {
   for (const std::string& s : {std::string("     "), std::string("\0\0\x01\t \r\n", 7), std::string()}) {
     EXPECT_EQ(chat.SendChatText(s, false, false), SendResult::kRefusedBlank);
@@ -110,7 +122,7 @@ TEST_F(ChatSenderTest, BlankAndControlOnlyLinesAreNotSent) {
 }
 
 TEST_F(ChatSenderTest, ControlCharactersAndNulBytesNeverReachThePacket) {
-  const std::string text("hi\0there\x01\x02you", 15);
+  const std::string text("hi\0there\x01\x02you", 13);
   for (const auto mode : {ConnectionMode::kYmsg, ConnectionMode::kYcht, ConnectionMode::kCrvn}) {
     sender.context.mode = mode;
     sender.packets.clear();

@@ -80,6 +80,8 @@ TEST(SpellDictionary, MissingFileExplainsAndLoadedFileMarksUnknownWords) {
   EXPECT_FALSE(IsMisspelt(d, "hello"));
   EXPECT_TRUE(IsMisspelt(d, "helo"));
   EXPECT_FALSE(IsMisspelt(d, "r2d2"));
+  EXPECT_FALSE(IsMisspelt(d, "(World),"));
+  EXPECT_FALSE(IsMisspelt(d, "..."));
   EXPECT_EQ(d.Release(), "Dictionary Released And Stopped");
   EXPECT_FALSE(IsMisspelt(d, "helo"));
 }
