@@ -64,8 +64,7 @@ int RoomRelay::Relay(const YmsgSession* from, std::string_view packet) {
   const Room* room = rooms_.RoomOf(from->id());
   if (!room) return 0;
   const std::string payload = YmsgPrefixedPayload(packet);
-  std::string kind = FindField(payload, "124");
-  if (kind != "2") kind = "1";
+  const std::string_view kind = FindField(payload, "124") == "2" ? "2" : "1";
   const std::string line = BuildRelayedRoomLine(room->name, from->id(), FindField(payload, "117"), kind);
   if (line.empty()) return 0;
   int reached = 0;
