@@ -17,12 +17,12 @@ constexpr auto S = ConfigType::String;
 // The mode radios: "protocol" chooses between YMSG (1) and DHTML (0); a later
 // "YCHTMODE" or "CRVNMODE" of 1 overrides it, so CRVN wins over YCHT over
 // YMSG over DHTML.
-const BoolAccessor kProtocol{[](const M& m) { return m.mode == ConnectionMode::Ymsg; },
-                             [](M& m, bool v) { m.mode = v ? ConnectionMode::Ymsg : ConnectionMode::Dhtml; }};
-const BoolAccessor kYchtMode{[](const M& m) { return m.mode == ConnectionMode::Ycht; },
-                             [](M& m, bool v) { if (v) m.mode = ConnectionMode::Ycht; }};
-const BoolAccessor kCrvnMode{[](const M& m) { return m.mode == ConnectionMode::Crvn; },
-                             [](M& m, bool v) { if (v) m.mode = ConnectionMode::Crvn; }};
+const BoolAccessor kProtocol{[](const M& m) { return m.mode == ConnectionMode::kYmsg; },
+                             [](M& m, bool v) { m.mode = v ? ConnectionMode::kYmsg : ConnectionMode::kDhtml; }};
+const BoolAccessor kYchtMode{[](const M& m) { return m.mode == ConnectionMode::kYcht; },
+                             [](M& m, bool v) { if (v) m.mode = ConnectionMode::kYcht; }};
+const BoolAccessor kCrvnMode{[](const M& m) { return m.mode == ConnectionMode::kCrvn; },
+                             [](M& m, bool v) { if (v) m.mode = ConnectionMode::kCrvn; }};
 
 // The run-time counter is 64 bits; the file holds its low 32 bits as a
 // signed number. A negative stored value is read back as the unsigned count.

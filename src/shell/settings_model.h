@@ -7,18 +7,17 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/connection_mode.h"
+
 namespace zorbit {
 
 // Default of "LastServer": the room-list web host (the bundled local server).
 inline constexpr const char* kDefaultRoomListHost = "127.0.0.1";
 
-// The four connection modes of the login dialog (one radio each).
-enum class ConnectionMode { Ymsg, Dhtml, Ycht, Crvn };
-
 struct SettingsModel {
   // ---------------------------------------------------------------- config.ini
   // [Settings] "protocol", "YCHTMODE", "CRVNMODE": the selected mode radio.
-  ConnectionMode mode = ConnectionMode::Ymsg;
+  ConnectionMode mode = ConnectionMode::kYmsg;
 
   // [Settings] the "Visible Windows" check list of the View menu.
   bool showProgrammableButtons = true;  // "Programmable Buttons"
@@ -194,7 +193,7 @@ struct SettingsModel {
   bool fAltOn = false;                  // 2400: "F/Alt"
 
   // ------------------------------------------------ options held by no file
-  bool sendOnEnter = false;             // "Send On Enter" (set by a short ChatData.Dat)
+  bool sendOnEnter = true;              // "Send On Enter" (the default) or "CR/LF on Enter"
 
   // The chat display's line limit: the stored size, or 200 when that is 0 or less.
   int EffectiveChatBuffer() const { return chatBufferSize > 0 ? chatBufferSize : 200; }

@@ -42,7 +42,7 @@ TEST(ConfigKeys, TableDefaultsAreTheModelDefaults) {
   }
   SettingsModel loaded;
   loaded.userName = "changed";
-  loaded.mode = ConnectionMode::Crvn;
+  loaded.mode = ConnectionMode::kCrvn;
   ReadConfig("", loaded);
   EXPECT_EQ(WriteConfig(loaded), WriteConfig(SettingsModel{}));
 }
@@ -106,10 +106,10 @@ TEST(ConfigKeys, ReadOnlyKeysLoadButAreNotWritten) {
 
 TEST(ConfigKeys, ModeRadiosLetCrvnWinOverYchtOverYmsgOverDhtml) {
   struct Case { const char* protocol; const char* ycht; const char* crvn; ConnectionMode want; };
-  for (const Case& c : {Case{"1", "0", "0", ConnectionMode::Ymsg}, Case{"0", "0", "0", ConnectionMode::Dhtml},
-                        Case{"1", "1", "0", ConnectionMode::Ycht}, Case{"0", "1", "0", ConnectionMode::Ycht},
-                        Case{"1", "0", "1", ConnectionMode::Crvn}, Case{"0", "1", "1", ConnectionMode::Crvn},
-                        Case{"", "", "", ConnectionMode::Ymsg}}) {
+  for (const Case& c : {Case{"1", "0", "0", ConnectionMode::kYmsg}, Case{"0", "0", "0", ConnectionMode::kDhtml},
+                        Case{"1", "1", "0", ConnectionMode::kYcht}, Case{"0", "1", "0", ConnectionMode::kYcht},
+                        Case{"1", "0", "1", ConnectionMode::kCrvn}, Case{"0", "1", "1", ConnectionMode::kCrvn},
+                        Case{"", "", "", ConnectionMode::kYmsg}}) {
     std::string ini = "[Settings]\r\n";
     if (*c.protocol) ini += std::string("protocol=") + c.protocol + "\r\nYCHTMODE=" + c.ycht + "\r\nCRVNMODE=" + c.crvn + "\r\n";
     SettingsModel m;

@@ -71,7 +71,7 @@ TEST(SettingsFiles, ARecordLongerThan2404BytesLoadsItsFirstRecord) {
 TEST(SettingsFiles, SaveThenLoadKeepsEverythingAndTheRecordBytes) {
   TempDir dir;
   SettingsModel m;
-  m.mode = ConnectionMode::Ycht;
+  m.mode = ConnectionMode::kYcht;
   m.userName = "tester";
   m.password = "pw";
   m.cookie = "Y=v=1&n=abc; T=z=xyz";
@@ -92,7 +92,7 @@ TEST(SettingsFiles, SaveThenLoadKeepsEverythingAndTheRecordBytes) {
 
   SettingsModel back;
   EXPECT_FALSE(LoadSettings(back, dir.path()).firstRun);
-  EXPECT_EQ(back.mode, ConnectionMode::Ycht);
+  EXPECT_EQ(back.mode, ConnectionMode::kYcht);
   EXPECT_EQ(back.userName, "tester");
   EXPECT_EQ(back.password, "pw");
   EXPECT_EQ(back.cookie, m.cookie);
@@ -193,7 +193,7 @@ TEST(SettingsFiles, HostileConfigIniLoadsWithDefaults) {
   SettingsModel m;
   LoadSettings(m, dir.path());
   EXPECT_EQ(m.screenWidth, 770);
-  EXPECT_EQ(m.mode, ConnectionMode::Crvn);
+  EXPECT_EQ(m.mode, ConnectionMode::kCrvn);
 }
 
 }  // namespace
