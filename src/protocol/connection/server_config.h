@@ -1,6 +1,6 @@
 #pragma once
 // The host names and ports of the servers, read from the [Servers] section
-// of config.ini (see SERVERS.md), with defaults on loopback where the
+// of config.ini (see the README), with defaults on loopback where the
 // bundled local server listens.
 //
 // Each role has two alternate hosts, one chosen at random with equal
