@@ -69,7 +69,10 @@ WebLoginResult RunWebLogin(const WebLoginJob& job) {
     if (!socket.waitForConnected(job.wait_ms)) return result;
   }
   if (socket.state() == QAbstractSocket::ConnectedState &&
-      SendAll(socket, BuildWebLoginRequest(job.id, job.host, job.encoded_password), job.wait_ms)) {
+      SendAll(socket,
+              BuildWebLoginRequest(job.id, job.host_header.empty() ? job.host : job.host_header,
+                                   job.encoded_password),
+              job.wait_ms)) {
     answer = ReadUntil(socket, job.wait_ms, job.max_answer_bytes, AnswerHeadComplete);
   }
   socket.abort();

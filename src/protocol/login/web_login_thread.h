@@ -20,7 +20,9 @@ struct WebLoginProxy {
 struct WebLoginJob {
   std::string id;                // `OwnId`
   std::string port_text;         // the login web server's port, as text
-  std::string host;              // the login web server (also the Host line)
+  std::string host;              // the login web server (connected to)
+  std::string host_header;       // the account web server's name for the
+                                 // Host line; empty: `host`
   std::string encoded_password;  // `UrlEncode`(`Password`)
   WebLoginProxy proxy;
   // Each wait (connecting, the proxy's answer, the server's answer).

@@ -1,0 +1,259 @@
+// The whole login over loopback: the real connections, the login
+// conversation and the bundled server in-process, directly and through a
+// real tinyproxy, in YMSG and DHTML modes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <memory>
+
+#include "devserver/dev_server.h"
+#include "login_recorders.h"
+#include "protocol/connection/connection_manager.h"
+#include "protocol/login/connection_login_port.h"
+#include "protocol/login/login_session.h"
+#include "protocol/packet_frame.h"
+#include "protocol/ymsg_fields.h"
+#include "protocol/ymsg_header.h"
+#include "support/temp_dir.h"
+
+namespace zorbit {
+namespace {
+
+struct QuietConnectionView : ConnectionView {
+  std::vector<std::string> chat;
+  void SetStatusText(const std::string&, StatusTone) override {}
+  void SetStatusBarColour(Rgb) override {}
+  void FadeStatusBar(Rgb, int) override {}
+  void FadeStatusBarToScheme(int) override {}
+  void AppendChatLine(const std::string& text) override { chat.push_back(text); }
+  bool ScrollOn() const override { return true; }
+  void SetScrollOn(bool) override {}
+  void ScrollChatToEnd() override {}
+  void PlaySound(const std::string&) override {}
+  void ShowLoginDialog() override {}
+  void StartTicker() override {}
+  void StopTicker() override {}
+  void ClearOnlineFriends() override {}
+  void SetInRoom(bool) override {}
+  void CountSent(std::int64_t) override {}
+  void CountReceived(std::int64_t) override {}
+};
+
+// Cuts whole YMSG packets and hands the login's services to the session;
+// remembers the room-entered replies.
+struct LoginDispatcher : PacketSink {
+  LoginSession* session = nullptr;
+  std::vector<std::string> rooms_entered;
+  void Dispatch(ConnectionMode, std::string_view bytes, std::string& pending) override {
+    while (true) {
+      const Frame f = NextFrame(WireProtocol::kYmsg, bytes);
+      if (f.status != FrameStatus::kWhole) break;
+      const std::string_view packet = bytes.substr(0, f.length);
+      const auto header = ParseYmsgHeader(packet);
+      if (header && session) {
+        if (header->service == 1) session->OnBuddiesOnline(packet);
+        if (header->service == 30) session->OnWebLoginReply(packet);
+        if (header->service == 84) session->OnLoginRefused(packet);
+        const std::string payload = YmsgPrefixedPayload(packet);
+        if (header->service == 152 && !FindField(payload, "126").empty()) {
+          rooms_entered.push_back(FindField(payload, "104"));
+        }
+      }
+      bytes.remove_prefix(f.length);
+    }
+    pending.assign(bytes);
+  }
+};
+
+// A tinyproxy on a free loopback port that tunnels to `ports`.
+class Tinyproxy {
+ public:
+  static constexpr const char* kBinary = "/usr/bin/tinyproxy";
+
+  bool Start(const std::vector<quint16>& ports, const std::string& folder) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return false;
+    port_ = probe.serverPort();
+    probe.close();
+    std::string conf = "Port " + std::to_string(port_) + "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n";
+    conf += "MaxClients 20\nLogLevel Critical\n";
+    for (quint16 p : ports) conf += "ConnectPort " + std::to_string(p) + "\n";
+    const QString path = QString::fromStdString(folder + "tinyproxy.conf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(conf.data(), static_cast<qint64>(conf.size()));
+    file.close();
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QString::fromLatin1(kBinary), {QStringLiteral("-d"), QStringLiteral("-c"), path});
+    if (!process_.waitForStarted(5000)) return false;
+    // Ready once it accepts connections.
+    for (int i = 0; i < 100; ++i) {
+      QTcpSocket s;
+      s.connectToHost(QHostAddress::LocalHost, port_);
+      if (s.waitForConnected(100)) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  ~Tinyproxy() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.terminate();
+      if (!process_.waitForFinished(3000)) process_.kill();
+      process_.waitForFinished(3000);
+    }
+  }
+  quint16 port() const { return port_; }
+
+ private:
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
+struct Rig {
+  testing::TempDir dir;
+  devserver::DevServer server;
+  QuietConnectionView connection_view;
+  LoginDispatcher dispatcher;
+  PacketLog log;
+  std::unique_ptr<ConnectionManager> connections;
+  std::unique_ptr<ConnectionLoginPort> port;
+  testing::RecordingLoginView view;
+  std::unique_ptr<LoginSession> session;
+  std::vector<std::string> raw_out;  // what went out, as the packet viewer sees it
+  std::unique_ptr<Tinyproxy> proxy;
+
+  bool Start(bool via_proxy) {
+    devserver::DevServerOptions options;
+    options.messenger_port = 0;
+    options.dhtml_port = 0;
+    options.web_port = 0;
+    if (!server.Start(options)) return false;
+    server.accounts().Add("Tester", "secret");
+    ServerConfig servers;
+    servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
+    servers.dhtml_chat.ports = {server.dhtml_port(), server.dhtml_port()};
+    connections = std::make_unique<ConnectionManager>(connection_view, dispatcher, log, servers);
+    port = std::make_unique<ConnectionLoginPort>(*connections, log);
+    session = std::make_unique<LoginSession>(*port, view);
+    session->SetLibraryFolder(dir.path());
+    WebLoginTarget web{"127.0.0.1", std::to_string(server.web_port()), {}, 10000};
+    if (via_proxy) {
+      proxy = std::make_unique<Tinyproxy>();
+      if (!proxy->Start({server.messenger_port(), server.dhtml_port(), server.web_port()}, dir.path())) return false;
+      ConnectionOptions co;
+      co.proxy_on = true;
+      co.proxy_address = "127.0.0.1";
+      co.proxy_port = std::to_string(proxy->port());
+      connections->SetOptions(co);
+      web.proxy = {true, "127.0.0.1", proxy->port()};
+    }
+    session->SetWebLoginTarget(web);
+    dispatcher.session = session.get();
+    AttachLoginSession(*connections, *session);
+    log.Subscribe([this](std::string_view bytes, PacketDirection d) {
+      if (d == PacketDirection::kOutgoing) raw_out.emplace_back(bytes);
+    });
+    return true;
+  }
+
+  LoginForm Form(ConnectionMode mode, const std::string& password = "secret") {
+    LoginForm f;
+    f.name = "Tester";
+    f.room = "Zorbit Lounge:1";
+    f.password = password;
+    f.mode = mode;
+    return f;
+  }
+
+  // Runs the event loop until `done` or the time is up.
+  template <typename Done>
+  bool WaitFor(Done done, int ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  }
+};
+
+class LoginLoopback : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !QFile::exists(QString::fromLatin1(Tinyproxy::kBinary))) GTEST_SKIP() << "no tinyproxy";
+    ASSERT_TRUE(rig.Start(GetParam()));
+  }
+  Rig rig;
+};
+
+TEST_P(LoginLoopback, YmsgModeLogsInAndRequestsTheStartRoom) {
+  QSignalSpy joined(rig.session.get(), &LoginSession::StartRoomRequested);
+  EXPECT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kYmsg)), LoginSession::PressResult::kConnecting);
+  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }))
+      << "chat: " << (rig.view.chat.empty() ? "" : rig.view.chat.back());
+  EXPECT_EQ(rig.dispatcher.rooms_entered.front(), "Zorbit Lounge:1");
+  EXPECT_EQ(joined.size(), 1);
+  EXPECT_EQ(rig.view.status.back(), "Successful Login To Messenger Server....");
+  EXPECT_FALSE(rig.connections->session().empty());
+  EXPECT_EQ(rig.connections->conn_state(), ConnectionManager::kLoggedIn);
+  // The web login ran beside it and fetched a cookie.
+  ASSERT_TRUE(rig.WaitFor([&] { return !rig.session->WebLoginRunning(); }));
+  EXPECT_TRUE(rig.view.ChatHas("Authentication Success!"));
+}
+
+TEST_P(LoginLoopback, DhtmlModeFetchesTheCookieThenLogsIn) {
+  QSignalSpy cookie(rig.session.get(), &LoginSession::CookieLoginFinished);
+  EXPECT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml)), LoginSession::PressResult::kWaitingForCookie);
+  ASSERT_TRUE(cookie.wait(15000));
+  ASSERT_TRUE(cookie.front().front().toBool());
+  EXPECT_EQ(rig.view.cookie_status, "Cookie Success!");
+  EXPECT_NE(rig.session->cookie().find("Y=v=1"), std::string::npos);
+  EXPECT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml)), LoginSession::PressResult::kConnecting);
+  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
+  EXPECT_EQ(rig.dispatcher.rooms_entered.front(), "Zorbit Lounge:1");
+  EXPECT_EQ(rig.connections->session().Field()[0], '\x5C');
+}
+
+TEST_P(LoginLoopback, WrongPasswordShowsIncorrectPassword) {
+  rig.session->SetCookie("none");  // YMSG: straight to the messenger port
+  rig.session->PressLogin(rig.Form(ConnectionMode::kYmsg, "wrong"));
+  ASSERT_TRUE(rig.WaitFor([&] { return rig.view.ChatHas("Incorrect Password/Error?!"); }));
+  EXPECT_TRUE(rig.dispatcher.rooms_entered.empty());
+  EXPECT_TRUE(rig.connections->session().empty());
+}
+
+TEST_P(LoginLoopback, WrongPasswordGetsNoCookieInDhtmlMode) {
+  QSignalSpy cookie(rig.session.get(), &LoginSession::CookieLoginFinished);
+  rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml, "wrong"));
+  ASSERT_TRUE(cookie.wait(15000));
+  EXPECT_FALSE(cookie.front().front().toBool());
+  EXPECT_TRUE(rig.view.ChatHas("Authentication Failed - Invalid Password / ID!"));
+  EXPECT_EQ(rig.session->cookie(), "");
+}
+
+TEST_P(LoginLoopback, InvisibleSendsStatusZeroZeroZeroTwelve) {
+  rig.session->SetCookie("none");
+  LoginForm form = rig.Form(ConnectionMode::kYmsg);
+  form.invisible = true;
+  rig.session->PressLogin(form);
+  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
+  bool seen = false;
+  for (const auto& p : rig.raw_out) {
+    const auto h = ParseYmsgHeader(p);
+    if (h && h->service == 84) {
+      seen = true;
+      EXPECT_EQ(h->status, std::string("\x00\x00\x00\x0C", 4));
+    }
+  }
+  EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndThroughTinyproxy, LoginLoopback, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ThroughTinyproxy" : "Direct"; });
+
+}  // namespace
+}  // namespace zorbit
