@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rgb.h"
+
 namespace zorbit {
 
 inline constexpr char kEsc = '\x1b';
@@ -34,12 +36,6 @@ inline constexpr std::string_view kUnderlineOff = "x4";
 // ESC "[" codeText "m".
 std::string EscapeCode(std::string_view codeText);
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // The colour of a whole escape code (ESC "[" ... "m"). Codes of five bytes
 // or fewer are looked up in the table of ten named colours; anything else of

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rgb.h"
+
 namespace zorbit {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
 
 inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kOlive{128, 128, 0};

@@ -13,7 +13,7 @@ namespace {
 
 std::string Hex(Rgb c) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X", c.r, c.g, c.b);
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", c.red, c.green, c.blue);
   return buf;
 }
 
