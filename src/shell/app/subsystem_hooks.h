@@ -7,6 +7,35 @@
 
 namespace zorbit::hooks {
 
+// What the running client provides behind the login, connection, room and
+// composer hooks. The shell registers one at start-up (the client session);
+// with none registered every hook does nothing and answers "no".
+class SubsystemTarget {
+ public:
+  virtual ~SubsystemTarget() = default;
+  virtual void ShowLoginDialog() = 0;
+  virtual void AutoConnect() = 0;
+  virtual void PressLoginButton() = 0;
+  virtual bool AnySocketOpen() const = 0;
+  virtual bool LoginInProgress() const = 0;
+  virtual void LoadEncryptionLibrary() = 0;
+  virtual void StartCookieLogin() = 0;
+  virtual bool HaveSessionId() const = 0;
+  virtual void SendLogoff() = 0;
+  virtual void SendKeepAlive() = 0;
+  virtual void CloseSockets() = 0;
+  virtual void JoinRoom(const std::string& room) = 0;
+  virtual void PostToRoom(const std::string& text) = 0;
+  virtual int RoomUserCount() const = 0;
+  virtual void ResumeDisplayScroll() = 0;
+  virtual void SyncComposer() = 0;
+};
+
+// Registers the target (nullptr: none). The target must stay alive until it
+// is unregistered.
+void SetSubsystemTarget(SubsystemTarget* target);
+SubsystemTarget* CurrentSubsystemTarget();
+
 // Login and connections.
 void ShowLoginDialog();                       // show the login dialog
 void AutoConnect();                           // connect in the login dialog's mode
