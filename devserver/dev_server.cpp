@@ -1,9 +1,22 @@
 #include "devserver/dev_server.h"
 
+#include "devserver/room_seed.h"
+
 namespace zorbit::devserver {
 
-DevServer::DevServer(QObject* parent) : QObject(parent) {}
-DevServer::~DevServer() = default;
+DevServer::DevServer(QObject* parent) : QObject(parent) {
+  seed::SeedRooms(rooms_);
+  connect(&visitor_timer_, &QTimer::timeout, this, [this] { rooms_.Tick(); });
+}
+
+DevServer::~DevServer() {
+  visitor_timer_.stop();
+  // Sockets first: their sessions leave their rooms while the relay and
+  // the rooms are whole.
+  web_.reset();
+  dhtml_.reset();
+  messenger_.reset();
+}
 
 bool DevServer::Start(const DevServerOptions& options, QString* error) {
   const auto fail = [&](const QString& what) {
@@ -11,6 +24,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     messenger_.reset();
     dhtml_.reset();
     web_.reset();
+    visitor_timer_.stop();
     return false;
   };
   if (!options.accounts_file.empty() && !accounts_.LoadFile(options.accounts_file)) {
@@ -18,11 +32,11 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   }
   if (options.any_id_password) accounts_.SetAnyIdPassword(options.any_id_password);
 
-  messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_);
+  messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
     return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
   }
-  dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_);
+  dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_);
   if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }
@@ -30,6 +44,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
   }
+  if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;
 }
 

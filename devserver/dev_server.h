@@ -1,16 +1,20 @@
 #pragma once
-// The bundled local server: the accounts, the rooms and one listener per
-// port. Tests run it in-process with every port 0 (the system picks free
-// ones) and read the chosen ports back.
+// The bundled local server: the accounts, the rooms (seeded with residents
+// and visitors), the relay that tells a room's clients what happens in it,
+// the visitors' timer and one listener per port. Tests run it in-process
+// with every port 0 (the system picks free ones) and read the chosen ports
+// back.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "devserver/accounts.h"
 #include "devserver/listeners.h"
+#include "devserver/relay/room_relay.h"
 #include "devserver/room_model.h"
 
 namespace zorbit::devserver {
@@ -22,6 +26,9 @@ struct DevServerOptions {
   quint16 web_port = 8080;        // the HTTP web cookie login
   std::string accounts_file;      // "id:password" lines; empty: none
   std::optional<std::string> any_id_password;  // any id logs in with this
+  // Milliseconds between two steps of the simulated visitors; 0: they
+  // stay where they start.
+  int visitor_interval_ms = 0;
 };
 
 class DevServer : public QObject {
@@ -40,10 +47,15 @@ class DevServer : public QObject {
 
   Accounts& accounts() { return accounts_; }
   RoomModel& rooms() { return rooms_; }
+  RoomRelay& relay() { return relay_; }
 
  private:
+  // Declared in the order they must be built; the listeners go first, while
+  // the relay and the rooms still hear their sessions leave.
   Accounts accounts_;
   RoomModel rooms_;
+  RoomRelay relay_{rooms_};
+  QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;
   std::unique_ptr<YmsgListener> dhtml_;
   std::unique_ptr<WebLoginListener> web_;

@@ -1,5 +1,6 @@
 #include "devserver/listeners.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <memory>
 
@@ -7,8 +8,9 @@
 
 namespace zorbit::devserver {
 
-YmsgListener::YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, QObject* parent)
-    : QObject(parent), chat_port_(port), accounts_(accounts), rooms_(rooms) {
+YmsgListener::YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
+                           QObject* parent)
+    : QObject(parent), chat_port_(port), accounts_(accounts), rooms_(rooms), relay_(relay) {
   connect(&server_, &QTcpServer::newConnection, this, &YmsgListener::OnNewConnection);
 }
 
@@ -18,12 +20,20 @@ void YmsgListener::OnNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     socket->setParent(this);
     auto session = std::make_shared<YmsgSession>(chat_port_, accounts_, rooms_);
+    QPointer<QTcpSocket> weak(socket);
+    relay_.Attach(session.get(), [weak](const std::string& bytes) {
+      if (weak) weak->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {
       const QByteArray bytes = socket->readAll();
       const std::string reply = session->Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
       if (!reply.empty()) socket->write(reply.data(), static_cast<qint64>(reply.size()));
     });
-    // The session (and its room place) goes with the socket.
+    // The session (and its room place) goes with the socket; the relay
+    // forgets the connection first, so the session's leave is told only to
+    // the others. No context object: the listener may be half destroyed
+    // when its sockets go, and the relay outlives it.
+    connect(socket, &QObject::destroyed, [relay = &relay_, key = session.get()] { relay->Detach(key); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }
 }

@@ -6,16 +6,20 @@
 #include <QTcpServer>
 
 #include "devserver/accounts.h"
+#include "devserver/relay/room_relay.h"
 #include "devserver/room_model.h"
 #include "devserver/ymsg_session.h"
 
 namespace zorbit::devserver {
 
-// The messenger port or the DHTML chat port.
+// The messenger port or the DHTML chat port. Every connection takes part
+// in the relay (which must outlive the listener): it hears its room's lines,
+// joins and leaves.
 class YmsgListener : public QObject {
   Q_OBJECT
  public:
-  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, QObject* parent = nullptr);
+  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
+               QObject* parent = nullptr);
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
@@ -26,6 +30,7 @@ class YmsgListener : public QObject {
   ChatPort chat_port_;
   const Accounts& accounts_;
   RoomModel& rooms_;
+  RoomRelay& relay_;
   QTcpServer server_;
 };
 

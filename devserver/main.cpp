@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
       QStringLiteral("file"));
   const QCommandLineOption password({QStringLiteral("p"), QStringLiteral("password")},
                                     QStringLiteral("Let any id log in with this password."), QStringLiteral("password"));
-  parser.addOptions({bind, ymsg, dhtml, web, accounts, password});
+  const QCommandLineOption visitors(
+      QStringLiteral("visitors-ms"),
+      QStringLiteral("Milliseconds between two steps of the simulated visitors (default 30000; 0 keeps them still)."),
+      QStringLiteral("ms"));
+  parser.addOptions({bind, ymsg, dhtml, web, accounts, password, visitors});
   parser.process(app);
 
   if (parser.isSet(bind)) {
@@ -64,6 +68,16 @@ int main(int argc, char** argv) {
     if (QFileInfo::exists(beside)) options.accounts_file = beside.toStdString();
   }
   if (parser.isSet(password)) options.any_id_password = parser.value(password).toStdString();
+  options.visitor_interval_ms = 30000;
+  if (parser.isSet(visitors)) {
+    bool ok = false;
+    const int ms = parser.value(visitors).toInt(&ok);
+    if (!ok || ms < 0) {
+      std::fprintf(stderr, "zorbit-devserver: not a number of milliseconds: %s\n", qPrintable(parser.value(visitors)));
+      return 2;
+    }
+    options.visitor_interval_ms = ms;
+  }
 
   zorbit::devserver::DevServer server;
   QString error;

@@ -2,10 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include "devserver/room_replies.h"
 #include "devserver/web_cookies.h"
 #include "protocol/cryptlib/thornfield.h"
 #include "protocol/packet_frame.h"
-#include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
@@ -80,28 +80,33 @@ std::string YmsgSession::Packet(
 std::string YmsgSession::Handle(std::string_view packet) {
   const auto header = ParseYmsgHeader(packet);
   if (!header) return {};
-  const std::string payload = YmsgPrefixedPayload(packet);
+  const YmsgPairs pairs(packet.substr(kYmsgHeaderSize));
   switch (header->service) {
     case kLoginRequest:
-      return port_ == ChatPort::kMessenger ? OnLoginRequest(payload) : std::string{};
+      return port_ == ChatPort::kMessenger ? OnLoginRequest(pairs) : std::string{};
     case kLoginResponse:
-      return port_ == ChatPort::kMessenger ? OnLoginResponse(payload) : std::string{};
+      return port_ == ChatPort::kMessenger ? OnLoginResponse(pairs) : std::string{};
     case kWebLogin:
-      return port_ == ChatPort::kDhtml ? OnWebLogin(payload) : std::string{};
+      return port_ == ChatPort::kDhtml ? OnWebLogin(pairs) : std::string{};
     case kChatOnline:
       return OnChatOnline();
     case kJoinRoom:
-      return OnJoinRoom(payload);
+      return id_.empty() ? std::string{} : OnJoinRoom(pairs.Find("104"));
+    case kGotoUser:
+      return OnGotoUser(pairs);
     case kChatLogoff:
       if (!id_.empty()) rooms_.Leave(id_);
+      return {};
+    case kRoomMessage:
+      OnRoomMessage(pairs);
       return {};
     default:
       return {};  // keep-alives and everything not played yet
   }
 }
 
-std::string YmsgSession::OnLoginRequest(std::string_view payload) {
-  pending_id_ = LowerAscii(FindField(payload, "1"));
+std::string YmsgSession::OnLoginRequest(const YmsgPairs& pairs) {
+  pending_id_ = LowerAscii(pairs.Find("1").substr(0, Accounts::kMaxFieldBytes));
   challenge_ = RandomText(24);
   session_ = RandomSession();
   // The challenge is not the first pair: the client looks it up in the whole
@@ -109,10 +114,10 @@ std::string YmsgSession::OnLoginRequest(std::string_view payload) {
   return Packet(kLoginRequest, kStatusOne, {{"1", pending_id_}, {"94", challenge_}, {"13", "2"}});
 }
 
-std::string YmsgSession::OnLoginResponse(std::string_view payload) {
-  const std::string id = LowerAscii(FindField(payload, "0"));
-  const std::string result1 = FindField(payload, "6");
-  const std::string result2 = FindField(payload, "96");
+std::string YmsgSession::OnLoginResponse(const YmsgPairs& pairs) {
+  const std::string id = LowerAscii(pairs.Find("0"));
+  const std::string_view result1 = pairs.Find("6");
+  const std::string_view result2 = pairs.Find("96");
   const auto password = accounts_.PasswordOf(id);
   bool good = password.has_value() && !challenge_.empty() && id == pending_id_;
   if (good) {
@@ -129,9 +134,9 @@ std::string YmsgSession::OnLoginResponse(std::string_view payload) {
                  {"7", "loopback_pal"}, {"10", "0"}, {"11", "0"}, {"17", "0"}, {"13", "1"}});
 }
 
-std::string YmsgSession::OnWebLogin(std::string_view payload) {
-  const std::string id = LowerAscii(FindField(payload, "0"));
-  const std::string vouched = VerifyCookie(accounts_, FindField(payload, "6"));
+std::string YmsgSession::OnWebLogin(const YmsgPairs& pairs) {
+  const std::string id = LowerAscii(pairs.Find("0"));
+  const std::string vouched = VerifyCookie(accounts_, pairs.Find("6"));
   if (vouched.empty() || vouched != id) return Refusal();
   id_ = vouched;
   session_ = RandomSession();
@@ -143,29 +148,32 @@ std::string YmsgSession::OnChatOnline() {
   return Packet(kChatOnline, kStatusOne, {{"1", id_}, {"109", id_}});
 }
 
-std::string YmsgSession::OnJoinRoom(std::string_view payload) {
-  if (id_.empty()) return {};
-  const std::string name = FindField(payload, "104");
-  if (name.empty() || name.size() > 255) {
-    return Packet(kJoinRoom, kStatusRefused, {{"104", name.substr(0, 255)}, {"114", "-35"}});
-  }
+std::string YmsgSession::OnJoinRoom(std::string_view room) {
   Occupant me;
   me.id = id_;
   me.nick = id_;
-  const Room& room = rooms_.Join(name, me);
-  YmsgWriter writer(kV12, static_cast<YmsgService>(kJoinRoom), kStatusOne, session_);
-  writer.Pair("104", room.name)
-      .Pair("105", room.topic)
-      .Pair("108", std::to_string(RoomModel::kCapacity))
-      .Pair("129", room.space)
-      .Pair("126", "328704")
-      .Pair("128", "1600")
-      .Pair("13", "1");
-  for (const Occupant& o : room.occupants) {
-    writer.Pair("109", o.id).Pair("141", o.nick).Pair("142", o.location).Pair("110", o.age).Pair(
-        "113", o.attributes);
-  }
-  return writer.Finish();
+  const JoinResult joined = rooms_.Join(room, me);
+  if (joined.room) return BuildRoomEntered(*joined.room, session_);
+  const std::string_view code = joined.refusal == JoinRefusal::kFull ? kCodeFull : kCodeDenied;
+  return BuildJoinRefused(room, code, session_);
+}
+
+std::string YmsgSession::OnGotoUser(const YmsgPairs& pairs) {
+  if (id_.empty()) return {};
+  const std::string_view target = pairs.Find("109");
+  const Room* there = rooms_.RoomOf(target);
+  // Nobody in a room by that name (offline, or the asker itself): the
+  // client shows "User Is Not Online....".
+  if (!there || LowerAscii(target) == id_) return BuildGotoRefused(target, kCodeNotOnline, session_);
+  if (rooms_.RoomOf(id_) == there) return BuildJoinRefused(there->name, kCodeAlreadyIn, session_);
+  // Taken there as by a join: a room that wants knocking still does.
+  const std::string name = there->name;
+  return OnJoinRoom(name);
+}
+
+void YmsgSession::OnRoomMessage(const YmsgPairs& pairs) {
+  if (id_.empty() || !on_room_line_) return;
+  on_room_line_(*this, pairs.Find("117"), pairs.Find("124") == "2" ? "2" : "1");
 }
 
 std::string YmsgSession::Refusal() const {

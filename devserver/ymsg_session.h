@@ -2,16 +2,20 @@
 // One client connection to the bundled server's YMSG ports, as plain logic:
 // bytes in, bytes out. The same class plays the messenger port (challenge /
 // response login) and the DHTML chat port (web-cookie login, service 30);
-// after the login both answer chat online and join room alike.
+// after the login both answer chat online, join room, go to user, chat
+// logoff and room messages alike. Every packet is read by walking its
+// key/value pairs (YmsgPairs), never by searching for a key's text.
 //
 // Received bytes are cut into packets with the client's own framing; bytes
 // that do not start a packet are skipped up to the next "YMSG", and a
 // connection never holds more than one packet's worth of unread bytes.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "devserver/accounts.h"
 #include "devserver/room_model.h"
+#include "devserver/ymsg_pairs.h"
 
 namespace zorbit::devserver {
 
@@ -23,6 +27,13 @@ class YmsgSession {
   ~YmsgSession();
   YmsgSession(const YmsgSession&) = delete;
   YmsgSession& operator=(const YmsgSession&) = delete;
+
+  // A room message (service 168) this logged-in client sent: its text
+  // (key 117) and kind ("1" line, "2" emote). The session's own id and room
+  // are what count, never the packet's.
+  using RoomLineHandler = std::function<void(const YmsgSession& from, std::string_view text,
+                                             std::string_view kind)>;
+  void SetRoomLineHandler(RoomLineHandler handler) { on_room_line_ = std::move(handler); }
 
   // Takes received bytes; returns what to send back (possibly nothing).
   std::string Feed(std::string_view bytes);
@@ -38,16 +49,20 @@ class YmsgSession {
   static constexpr int kLoginResponse = 84;
   static constexpr int kLoginRequest = 87;
   static constexpr int kChatOnline = 150;
+  static constexpr int kGotoUser = 151;
   static constexpr int kJoinRoom = 152;
   static constexpr int kChatLogoff = 160;
+  static constexpr int kRoomMessage = 168;
 
  private:
   std::string Handle(std::string_view packet);
-  std::string OnLoginRequest(std::string_view payload);
-  std::string OnLoginResponse(std::string_view payload);
-  std::string OnWebLogin(std::string_view payload);
+  std::string OnLoginRequest(const YmsgPairs& pairs);
+  std::string OnLoginResponse(const YmsgPairs& pairs);
+  std::string OnWebLogin(const YmsgPairs& pairs);
   std::string OnChatOnline();
-  std::string OnJoinRoom(std::string_view payload);
+  std::string OnJoinRoom(std::string_view room);
+  std::string OnGotoUser(const YmsgPairs& pairs);
+  void OnRoomMessage(const YmsgPairs& pairs);
   std::string Refusal() const;
   std::string Packet(int service, std::string_view status,
                      const std::initializer_list<std::pair<std::string_view, std::string_view>>& pairs) const;
@@ -60,6 +75,7 @@ class YmsgSession {
   std::string challenge_;
   std::string id_;          // logged-in id (lower case)
   std::string session_;     // four bytes
+  RoomLineHandler on_room_line_;
 };
 
 }  // namespace zorbit::devserver

@@ -1,13 +1,16 @@
 #pragma once
-// Room chat relay of the bundled server: a room message (service 168) that a
-// logged-in client sends goes to every other client in the sender's room,
-// as the room line a chat server sends (104 room, 109 sender, 117 text,
-// 124 kind). The sender and the room are the server's own record of the
-// connection, never the packet's fields, so a client cannot speak as
-// somebody else or into a room it is not in.
+// What the bundled server tells the clients in a room: the room lines they
+// send (service 168) and the comings and goings the room model reports
+// (service 152 single joins, service 155 leaves).
 //
-// The relay watches the bytes each connection receives with its own copy
-// of the client framing; it keeps at most one packet's worth per connection.
+// A room line goes to every other client in the sender's room, as the room
+// line a chat server sends (104 room, 109 sender, 117 text, 124 kind). The
+// sender and the room are the server's own record of the connection, never
+// the packet's fields, so a client cannot speak as somebody else or into a
+// room it is not in. A join is told to everyone in the room but the joiner
+// (which gets the room-entered reply instead); a leave to those who stay.
+//
+// The relay registers itself as the model's listener for its lifetime.
 #include <functional>
 #include <map>
 #include <string>
@@ -18,35 +21,35 @@
 
 namespace zorbit::devserver {
 
-class RoomRelay {
+class RoomRelay : public RoomEvents {
  public:
   using Writer = std::function<void(const std::string& bytes)>;
 
-  explicit RoomRelay(const RoomModel& rooms) : rooms_(rooms) {}
+  explicit RoomRelay(RoomModel& rooms);
+  ~RoomRelay() override;
+  RoomRelay(const RoomRelay&) = delete;
+  RoomRelay& operator=(const RoomRelay&) = delete;
 
-  // A connection of a YMSG chat port and how to write to it.
-  void Attach(const YmsgSession* session, Writer write);
+  // A connection of a YMSG chat port and how to write to it. The session's
+  // room lines are relayed from now on.
+  void Attach(YmsgSession* session, Writer write);
   void Detach(const YmsgSession* session);
-  // Bytes the connection received (its session has seen them already).
-  // Returns how many clients a room line was passed to.
-  int Observe(const YmsgSession* session, std::string_view bytes);
+
+  // A room line of `from`. Returns how many clients it was passed to.
+  int Speak(const YmsgSession& from, std::string_view text, std::string_view kind);
+
+  // RoomEvents.
+  void Joined(const Room& room, const Occupant& who) override;
+  void Left(const Room& room, const Occupant& who) override;
 
   std::size_t connections() const { return connections_.size(); }
 
  private:
-  struct Connection {
-    Writer write;
-    std::string in;
-  };
-  int Relay(const YmsgSession* from, std::string_view packet);
+  // Writes `bytes` to every logged-in connection in `room` except `id`'s.
+  int TellRoom(const Room& room, std::string_view except_id, const std::string& bytes);
 
-  const RoomModel& rooms_;
-  std::map<const YmsgSession*, Connection> connections_;
+  RoomModel& rooms_;
+  std::map<const YmsgSession*, Writer> connections_;
 };
-
-// The room line a chat server sends for a relayed message; empty when it
-// would not fit the 16-bit length field.
-std::string BuildRelayedRoomLine(std::string_view room, std::string_view sender,
-                                 std::string_view text, std::string_view kind);
 
 }  // namespace zorbit::devserver

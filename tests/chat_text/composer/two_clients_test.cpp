@@ -18,7 +18,7 @@
 #include "chat_text/composer/message_composer.h"
 #include "chat_text/composer/own_line_echo.h"
 #include "chat_text/text_helpers.h"
-#include "devserver/relay/relay_listener.h"
+#include "devserver/listeners.h"
 #include "devserver/relay/room_relay.h"
 #include "protocol/cryptlib/thornfield.h"
 #include "protocol/packet_builders.h"
@@ -58,20 +58,9 @@ class Client : public ChatPacketSender {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Read(); });
   }
 
-  // The server reads the response's keys with FindField, which also
-  // matches a value that begins with the key text: a result that begins
-  // with "0" or "96" is misread and the login refused. A refused attempt is
-  // tried again on a new connection (new challenge, new results).
   bool LoginAndJoin(quint16 port) {
-    std::string error;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      error = TryLoginAndJoin(port);
-      if (error.empty()) return true;
-      socket_.abort();
-      packets_.clear();
-      in_.clear();
-      if (error != "login refused") break;
-    }
+    const std::string error = TryLoginAndJoin(port);
+    if (error.empty()) return true;
     ADD_FAILURE() << id_ << ": " << error;
     return false;
   }
@@ -193,7 +182,7 @@ TEST(TwoClientsInOneRoom, FadedBoldLineReachesTheOtherDisplayAndBothLogs) {
   accounts.Add("bob", "pw-b");
   devserver::RoomModel rooms;
   devserver::RoomRelay relay(rooms);
-  devserver::RelayListener server(ChatPort::kMessenger, accounts, rooms, relay);
+  devserver::YmsgListener server(ChatPort::kMessenger, accounts, rooms, relay);
   ASSERT_TRUE(server.Listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
 
   auto alice = std::make_unique<Client>("alice", "pw-a", dir.path() + "alice/");
