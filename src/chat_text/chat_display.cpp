@@ -57,9 +57,14 @@ void ChatDisplay::TrimDisplay(int limit) {
   if (!scrollChecked_) return;
   if (limit <= 0) limit = options_.chatBuffer > 0 ? options_.chatBuffer : kDefaultLimit;
   // Each step removes characters, so the loop ends with the text at the
-  // latest (a limit of one line would otherwise never be reached).
-  while (port_.LineCount() >= limit && port_.CharCount() > 0) {
-    port_.DeleteFirstChars(kTrimBlock);
+  // latest (a limit of one line would otherwise never be reached). The
+  // steps of one trim are one change of the display, laid out once.
+  if (port_.LineCount() >= limit) {
+    port_.BeginUpdate();
+    while (port_.LineCount() >= limit && port_.CharCount() > 0) {
+      port_.DeleteFirstChars(kTrimBlock);
+    }
+    port_.EndUpdate();
   }
   port_.MoveCaretToEnd();
 }
