@@ -147,4 +147,6 @@ StyledText ApplyStyleCodes(std::string_view text) {
   return styled;
 }
 
+std::string TrimText(std::string_view text) { return std::string(markup::Trim(text)); }
+
 }  // namespace zorbit

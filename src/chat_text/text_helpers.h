@@ -33,6 +33,9 @@ std::string RemoveText(std::string_view text, std::string_view pattern);
 std::string TagValue(std::string_view text, std::string_view opener, std::string_view closer,
                      bool trim);
 
+// Trims blanks and control characters (bytes <= ' ') from both ends.
+std::string TrimText(std::string_view text);
+
 // The readable words of a line: escape codes stripped, CR LF made one space,
 // and the tags opened by "<fade", "<font", "<alt" and "</" removed.
 std::string PlainText(std::string_view text);

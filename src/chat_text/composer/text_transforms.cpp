@@ -30,8 +30,6 @@ std::string CleanOutgoingText(std::string_view text) {
 
 bool IsBlankText(std::string_view text) { return markup::Trim(text).empty(); }
 
-std::string TrimText(std::string_view text) { return std::string(markup::Trim(text)); }
-
 std::string ExpandTextMacros(std::string_view text, const MacroValues& values) {
   std::string out(text);
   if (out.size() >= kMacroTextLimit || out.find('%') == std::string::npos) return out;

@@ -13,12 +13,6 @@ bool IsBlank(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-std::string TrimText(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 bool RoomSession::CaseLess::operator()(std::string_view a, std::string_view b) const {
   return CompareIgnoreCase(a, b) < 0;
 }
