@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/build_number.h"
+
 namespace zorbit {
 
 // Removes what must not go into a chat packet: NUL and the other control
@@ -26,8 +28,8 @@ struct MacroValues {
   int usersCount = 0;    // "%users": users in the room
 };
 
-// The build number "%build" shows after the product banner.
-inline constexpr const char* kBuildNumber = "204";
+// The build number "%build" shows after the product banner: kBuildNumber
+// (platform/build_number.h).
 // Placeholders are replaced only in texts shorter than this.
 inline constexpr std::size_t kMacroTextLimit = 600;
 

@@ -2,9 +2,10 @@
 // Fixed texts and web addresses of the main window and its small windows.
 #include <string>
 
+#include "platform/build_number.h"
+
 namespace zorbit {
 
-inline constexpr const char* kBuildNumber = "204";
 inline constexpr const char* kInitialStatusText = "Welcome to Zorbit.";
 
 // Web pages opened by the menu. They point at the bundled local server.

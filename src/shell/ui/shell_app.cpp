@@ -19,25 +19,6 @@
 
 namespace zorbit {
 
-ShellApp::ShellApp() {
-  timer1_.setObjectName(QStringLiteral("Timer1"));
-  timer2_.setObjectName(QStringLiteral("Timer2"));
-  timer3_.setObjectName(QStringLiteral("Timer3"));
-  timer4_.setObjectName(QStringLiteral("Timer4"));
-  timer1_.setInterval(kHousekeepingMs);
-  timer2_.setInterval(kTickerMs);
-  timer3_.setInterval(kOneSecondMs);
-  timer4_.setInterval(kTimer4Ms);  // designed in, does nothing
-  connect(&timer1_, &QTimer::timeout, this, &ShellApp::HousekeepingTimerTick);
-  connect(&timer2_, &QTimer::timeout, this, &ShellApp::TickerTick);
-  connect(&timer3_, &QTimer::timeout, this, &ShellApp::OneSecondTimerTick);
-}
-
-ShellApp::~ShellApp() {
-  // Hot keys hang off the main window; drop them first.
-  hot_keys_.reset();
-}
-
 void ShellApp::Start() {
   if (started_) return;
   started_ = true;

@@ -23,7 +23,10 @@
 
 namespace zorbit {
 
+class ClientSession;
 class GlobalHotKeys;
+class RichEditChatPort;
+class SessionWindow;
 class LockForm;
 class TForm1;
 class TechyStuffForm;
@@ -51,6 +54,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   const ColourScheme& scheme() const { return scheme_; }
   TrafficCounters& traffic() { return traffic_; }
   bool closing() const { return closing_.load(); }
+  const std::atomic<bool>* closing_flag() const { return &closing_; }
+  // The running client (connections, login, room, display, send path).
+  ClientSession* session() const { return session_.get(); }
   bool in_room() const { return in_room_; }
   void set_in_room(bool on) { in_room_ = on; }
   const std::string& ping_text() const { return ping_text_; }
@@ -97,6 +103,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
 
  private:
   void CreateSecondaryWindows();
+  void StartSession();
+  // The login dialog TForm2 bound to the session (null when not built).
+  QWidget* MakeLoginDialog(QWidget* owner);
   void ApplyVisibleBars();
   void RegisterRoomHotKeys(bool on);
   void RegisterBossKey(bool on);
@@ -129,6 +138,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   TipsForm* tips_ = nullptr;
   std::unique_ptr<GlobalHotKeys> hot_keys_;
   QTimer timer1_, timer2_, timer3_, timer4_;
+  std::unique_ptr<SessionWindow> session_view_;
+  std::unique_ptr<RichEditChatPort> chat_port_;
+  std::unique_ptr<ClientSession> session_;
 };
 
 }  // namespace zorbit

@@ -80,6 +80,9 @@ void ShellApp::CreateSecondaryWindows() {
       w = techy_ = new TechyStuffForm(owner);
     } else if (name == "TForm19") {
       w = time_keeper_ = new TimeKeeperForm(owner);
+    } else if (name == "TForm2") {
+      w = MakeLoginDialog(owner);
+      if (!w) w = new SecondaryForm(table[i].window_class, table[i].caption, owner);
     } else if (name == "TForm29") {
       lock_ = new LockForm(owner, [this] { return settings_.password; });
       connect(lock_, &LockForm::unlocked, this, [this] { form_->setEnabled(true); });
@@ -150,6 +153,7 @@ void ShellApp::Run(StartStep step) {
       connect(form_.get(), &TForm1::infoClicked, this,
               [this] { RunMenuCommand(MenuCommand::kTechyStuff, -1, false); });
       RunMainWindowCreation(*this);
+      StartSession();
       break;
     case StartStep::kCreateSecondaryWindows:
       CreateSecondaryWindows();
@@ -289,13 +293,11 @@ void ShellApp::Run(CreationStep step) {
       LoadMainWindowLists(lists_, dir);
       break;
     case CreationStep::kUserLists:
-      form_->ListBox2->clear();
-      for (const std::string& id : lists_.ignored.lines())
-        form_->ListBox2->addItem(FromCp1252(id));
+      // The lists show the room's users, which the room session puts in.
+      form_->UserListPanel->Clear();
       break;
     case CreationStep::kSortAndHotKeys:
-      form_->ListBox1->sortItems();
-      form_->ListBox2->sortItems();
+      // The user lists keep themselves sorted.
       RegisterBossKey(true);
       hot_keys_->Register(kHotKeyInvite, QKeySequence(Qt::Key_F11), [] {
         std::string room;

@@ -23,7 +23,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chat_text/composer_ui/input_rich_edit.h"
 #include "platform/cp1252.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "presence/ui/user_list_panel.h"
 #include "shell/app/shell_texts.h"
 
 namespace zorbit {
@@ -99,7 +102,7 @@ void TForm1::BuildCentre(QWidget* central) {
   column->addWidget(ButtonBar);
 
   auto* split = new QSplitter(Qt::Horizontal, central);
-  Richedit1 = new QTextEdit(split);  // the chat display
+  Richedit1 = new TMyRichEdit(split);  // the chat display
   Richedit1->setObjectName(QStringLiteral("Richedit1"));
   Richedit1->setReadOnly(true);
   Richedit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,46 +110,41 @@ void TForm1::BuildCentre(QWidget* central) {
   chat.setPixelSize(13);
   Richedit1->setFont(chat);
 
-  UserListPanel = new QWidget(split);
-  UserListPanel->setObjectName(QStringLiteral("UserListPanel"));
-  auto* users = new QVBoxLayout(UserListPanel);
+  // The user-list column: the lists with their menu button, then "Info".
+  auto* column_right = new QWidget(split);
+  auto* users = new QVBoxLayout(column_right);
   users->setContentsMargins(0, 0, 0, 0);
   users->setSpacing(1);
-  UserListHeader = new QPushButton(QStringLiteral("Client Online Details"), UserListPanel);
-  ListBox1 = new QListWidget(UserListPanel);  // room users
+  UserListPanel = new zorbit::UserListPanel(column_right);
+  UserListPanel->setObjectName(QStringLiteral("UserListPanel"));
+  UserListHeader = &UserListPanel->MenuButton();
+  UserListHeader->setText(QStringLiteral("Client Online Details"));
+  ListBox1 = &UserListPanel->ListBox1();  // room users
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setSortingEnabled(true);
-  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox2 = new QListWidget(UserListPanel);  // ignored users
+  ListBox2 = &UserListPanel->ListBox2();  // ignored users
   ListBox2->setObjectName(QStringLiteral("ListBox2"));
-  ListBox2->setSortingEnabled(true);
-  Panel16 = new QPushButton(QStringLiteral("Info"), UserListPanel);
+  Panel16 = new QPushButton(QStringLiteral("Info"), column_right);
   Panel16->setObjectName(QStringLiteral("Panel16"));
   connect(Panel16, &QPushButton::clicked, this, &TForm1::infoClicked);
-  TestButton = new QPushButton(QStringLiteral("Test"), UserListPanel);
+  TestButton = new QPushButton(QStringLiteral("Test"), column_right);
   TestButton->hide();
-  users->addWidget(UserListHeader);
-  users->addWidget(ListBox1, 3);
-  users->addWidget(ListBox2, 1);
+  users->addWidget(UserListPanel, 1);
   users->addWidget(Panel16);
   users->addWidget(TestButton);
   split->addWidget(Richedit1);
-  split->addWidget(UserListPanel);
+  split->addWidget(column_right);
   split->setStretchFactor(0, 1);
   split->setSizes({645, 125});
   column->addWidget(split, 1);
 
+  // The input box `Richedit2` comes with the composer (AttachComposer).
   auto* input_panel = new QWidget(central);
-  auto* input_row = new QHBoxLayout(input_panel);
-  input_row->setContentsMargins(0, 0, 0, 0);
-  Richedit2 = new QTextEdit(input_panel);  // the input box
-  Richedit2->setObjectName(QStringLiteral("Richedit2"));
-  Richedit2->setAcceptRichText(false);
+  input_row_ = new QHBoxLayout(input_panel);
+  input_row_->setContentsMargins(0, 0, 0, 0);
   SendButton = new QPushButton(QStringLiteral("Send"), input_panel);
   SendButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  SendButton->setEnabled(false);  // the send path comes with the composer
-  input_row->addWidget(Richedit2, 1);
-  input_row->addWidget(SendButton);
+  SendButton->setEnabled(false);
+  input_row_->addWidget(SendButton);
   input_panel->setFixedHeight(60);
   column->addWidget(input_panel);
 }
@@ -246,7 +244,18 @@ void TForm1::SetStatusTextColour(std::uint32_t c) {
 }
 
 void TForm1::SetInputBackground(std::uint32_t c) {
-  SetRole(Richedit2, QPalette::Base, c);
+  input_background_ = c;
+  if (Richedit2) SetRole(Richedit2, QPalette::Base, c);
+}
+
+void TForm1::AttachComposer(MessageComposer& composer) {
+  if (Richedit2) return;
+  Richedit2 = new InputRichEdit(composer, SendButton->parentWidget());
+  Richedit2->setObjectName(QStringLiteral("Richedit2"));
+  if (input_background_) SetRole(Richedit2, QPalette::Base, *input_background_);
+  input_row_->insertWidget(0, Richedit2, 1);
+  SendButton->setEnabled(true);
+  connect(SendButton, &QPushButton::clicked, Richedit2, &InputRichEdit::Send);
 }
 
 void TForm1::SetChatBackground(std::uint32_t c) {

@@ -9,23 +9,30 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/richedit/tmy_rich_edit.h"
+#include "presence/ui/user_list_box.h"
+#include "presence/ui/user_list_panel.h"
 #include "shell/app/colour_schemes.h"
 #include "shell/app/menu_table.h"
 #include "shell/app/shell_view.h"
 
 class QAction;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
-class QTextEdit;
 class QToolBar;
+class QToolButton;
 
 namespace zorbit {
+
+class InputRichEdit;
+class MessageComposer;
 
 class TForm1 : public QMainWindow, public ShellView {
   Q_OBJECT
@@ -64,6 +71,8 @@ class TForm1 : public QMainWindow, public ShellView {
   void DockVoiceBar(bool top);
   void DockFontBar(bool top);
   void SetInfoText(const std::string& text);
+  // Makes the input box `Richedit2` on the composer; "Send" sends through it.
+  void AttachComposer(MessageComposer& composer);
 
   // Runs once when the window closes, before it is gone (the shutdown).
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -75,15 +84,16 @@ class TForm1 : public QMainWindow, public ShellView {
   QLabel* Panel9 = nullptr;
   QLabel* Panel10 = nullptr;
   QWidget* ButtonBar = nullptr;
-  QTextEdit* Richedit1 = nullptr;
-  QWidget* UserListPanel = nullptr;
-  QPushButton* UserListHeader = nullptr;
-  QListWidget* ListBox1 = nullptr;
-  QListWidget* ListBox2 = nullptr;
+  TMyRichEdit* Richedit1 = nullptr;
+  zorbit::UserListPanel* UserListPanel = nullptr;
+  QToolButton* UserListHeader = nullptr;
+  UserListBox* ListBox1 = nullptr;
+  UserListBox* ListBox2 = nullptr;
   QPushButton* Panel16 = nullptr;
   QToolBar* FontBar = nullptr;
   QToolBar* VoiceBar = nullptr;
-  QTextEdit* Richedit2 = nullptr;
+  // The input box; made by AttachComposer (null until then).
+  InputRichEdit* Richedit2 = nullptr;
   QPushButton* SendButton = nullptr;
   QPushButton* TestButton = nullptr;
 
@@ -107,6 +117,8 @@ class TForm1 : public QMainWindow, public ShellView {
   std::map<std::string, QAction*> actions_;  // path + "|" + caption
   std::vector<std::pair<std::string, QWidget*>> windows_;
   void PaintStatusText(std::uint32_t windows_colour);
+  QHBoxLayout* input_row_ = nullptr;
+  std::optional<std::uint32_t> input_background_;
   std::uint32_t status_normal_ = 0x00FFFF;
   std::uint32_t status_alert_ = 0x00FFFF;
   std::function<void()> close_handler_;
