@@ -1,15 +1,56 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and starts it. The client's
-# files go to build/home (ZORBIT_HOME) unless ZORBIT_HOME is already set.
+# Installs what is missing, builds the client and the bundled server, starts
+# the server on loopback in the background and the client pointed at it. The
+# client starts in a fresh program folder (ZORBIT_HOME, build/demo-home
+# unless ZORBIT_HOME is set) whose settings log in automatically as the demo
+# account (demo / demo, DHTML mode) and enter "Zorbit Lounge:1". The server
+# stops when the client exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-export ZORBIT_HOME=${ZORBIT_HOME:-$PWD/build/home}
+
+server=build/release/devserver/zorbit-devserver
+client=build/release/src/shell/ui/zorbit
+
+# The bundled server on its default loopback ports (messenger 5050, DHTML
+# chat 8001, web login 8080), which are the client's [Servers] defaults.
+"$server" --bind 127.0.0.1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  if (exec 3<>/dev/tcp/127.0.0.1/8001) 2>/dev/null; then break; fi
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "run.sh: the bundled server did not start (are its ports 5050, 8001, 8080 free?)" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+if [ -z "${ZORBIT_HOME:-}" ]; then
+  export ZORBIT_HOME=$PWD/build/demo-home
+  rm -rf "$ZORBIT_HOME"
+  mkdir -p "$ZORBIT_HOME"
+  # "Password" is kept scrambled: "lnwz" is "demo".
+  cat > "$ZORBIT_HOME/config.ini" <<'INI'
+[Settings]
+UserName=demo
+Password=lnwz
+RememberPassword=1
+LastRoom=Zorbit Lounge:1
+AutoLogin=1
+AutoCookie=0
+protocol=0
+YCHTMODE=0
+CRVNMODE=0
+RandomTips=1
+INI
+fi
 mkdir -p "$ZORBIT_HOME"
 
 # With no display, run on a virtual one.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-  exec xvfb-run -a build/release/src/shell/ui/zorbit
+  xvfb-run -a "$client"
+else
+  "$client"
 fi
-exec build/release/src/shell/ui/zorbit
