@@ -9,11 +9,11 @@ using C = MenuCommand;
 constexpr bool kCheck = true;
 
 constexpr MenuEntry kMenu[] = {
-    {"Yahoo", "Login", C::kNone},
+    {"Yahoo", "Login", C::kLogin},
     {"Yahoo", "Create Corvane Account", C::kNone, false, false},
     {"Yahoo", "Change Corvane Password", C::kNone, false, false},
-    {"Yahoo", "Disconnect", C::kNone},
-    {"Yahoo", "Clear Chat Text", C::kNone},
+    {"Yahoo", "Disconnect", C::kDisconnect},
+    {"Yahoo", "Clear Chat Text", C::kClearChatText},
     {"Yahoo", "Save Chat Text", C::kNone},
     {"Yahoo", "Y!Options", C::kOptions},
     {"Yahoo", "Lockout", C::kLockout},

@@ -30,6 +30,9 @@ enum class MenuCommand {
   kOnlineHelp,
   kDonate,
   kTechyStuff,
+  kLogin,       // "Login": closes the session, shows the login dialog
+  kDisconnect,  // "Disconnect"
+  kClearChatText,
 };
 
 struct MenuEntry {

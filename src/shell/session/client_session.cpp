@@ -222,6 +222,16 @@ void ClientSession::AutoConnect() {
   login_.AutoConnect(form);
 }
 
+void ClientSession::Relogin() {
+  if (closed_) return;
+  login_waits_for_cookie_ = false;
+  sender_.CancelPending();
+  connections_.SendLogoff();
+  view_.CloseLoginDialog();
+  connections_.CloseSockets();
+  view_.ShowLoginDialog();
+}
+
 void ClientSession::OnCookieLoginFinished(bool success) {
   if (!login_waits_for_cookie_) return;
   login_waits_for_cookie_ = false;

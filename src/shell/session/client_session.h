@@ -66,6 +66,9 @@ class ClientSession : public QObject,
   // The login dialog's "Login" with what the settings hold (the dialog has
   // written its fields there first). Closes the dialog once it connects.
   void PressLogin();
+  // Menu "Login": ends the session (the logoff when there is one, the
+  // sockets closed) and shows the login dialog.
+  void Relogin();
   // Prepares for the program's end: no more reports, no more sends.
   void Close();
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "shell/session/client_session.h"
 #include "shell/app/cpu_estimate.h"
 #include "shell/app/shell_texts.h"
 #include "shell/app/subsystem_hooks.h"
@@ -31,6 +32,15 @@ void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
   if (!form_) return;
   switch (command) {
     case MenuCommand::kNone:
+      break;
+    case MenuCommand::kLogin:
+      if (session_) session_->Relogin();
+      break;
+    case MenuCommand::kDisconnect:
+      if (session_) session_->connections().Disconnect();
+      break;
+    case MenuCommand::kClearChatText:
+      if (session_) session_->display().ClearChatText();
       break;
     case MenuCommand::kOptions:
       form_->ShowWindow("TForm10");
