@@ -3,6 +3,7 @@
 #include "platform/app_dir.h"
 #include "presence/room/room_options_settings.h"
 #include "protocol/login/encrypt_challenge.h"
+#include "protocol/login/web_login_config.h"
 #include "shell/data_folders.h"
 
 namespace zorbit {
@@ -100,6 +101,11 @@ ClientSession::ClientSession(SettingsModel& settings, ListsModel& lists, Session
                     .setCaption = [this](const std::string& c) { view_.SetCaption(c); },
                 }) {
   room_.SetHooks(hooks_.get());
+  // The web cookie login's server comes from config.ini [Servers] like the
+  // chat servers (tests point it elsewhere with SetWebLoginTarget).
+  const WebLoginServer web = LoadWebLoginServer();
+  web_target_.host = web.host;
+  web_target_.port_text = web.port_text;
   AttachLoginSession(connections_, login_);
   login_port_.SetJoinRoom([this](const std::string& room) { JoinRoom(room); });
   connect(&login_, &LoginSession::CookieLoginFinished, this,

@@ -106,6 +106,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void StartSession();
   // The login dialog TForm2 bound to the session (null when not built).
   QWidget* MakeLoginDialog(QWidget* owner);
+  // The login dialog's own cookie window, so there is one "TForm37".
+  QWidget* CookieWindowOfLoginDialog();
   void ApplyVisibleBars();
   void RegisterRoomHotKeys(bool on);
   void RegisterBossKey(bool on);

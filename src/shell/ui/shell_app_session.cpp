@@ -86,4 +86,13 @@ QWidget* ShellApp::MakeLoginDialog(QWidget* owner) {
 #endif
 }
 
+QWidget* ShellApp::CookieWindowOfLoginDialog() {
+#ifdef ZORBIT_HAVE_LOGIN_DIALOG
+  if (auto* login = qobject_cast<TForm2*>(form_->SecondaryWindow("TForm2"))) {
+    return login->CookieWindow();
+  }
+#endif
+  return nullptr;
+}
+
 }  // namespace zorbit

@@ -83,6 +83,9 @@ void ShellApp::CreateSecondaryWindows() {
     } else if (name == "TForm2") {
       w = MakeLoginDialog(owner);
       if (!w) w = new SecondaryForm(table[i].window_class, table[i].caption, owner);
+    } else if (name == "TForm37") {
+      w = CookieWindowOfLoginDialog();
+      if (!w) w = new SecondaryForm(table[i].window_class, table[i].caption, owner);
     } else if (name == "TForm29") {
       lock_ = new LockForm(owner, [this] { return settings_.password; });
       connect(lock_, &LockForm::unlocked, this, [this] { form_->setEnabled(true); });
