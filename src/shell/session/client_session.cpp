@@ -72,7 +72,7 @@ ClientSession::ClientSession(SettingsModel& settings, ListsModel& lists, Session
                    .dispatchPending = [this] { connections_.ResumeDispatch(); },
                    .scrollChecked = [this](bool on) { view_.SetScrollChecked(on); },
                    .focusInput = [this] { view_.FocusInput(); },
-                   .showSentLines = nullptr,
+                   .showSentLines = [this](int n) { view_.ShowSentLines(n); },
                    .avatarRtf = nullptr,
                    .lineShown = nullptr,
                }),

@@ -61,6 +61,8 @@ class SessionView {
   // --- chat display and composer
   // The "Scroll" menu item's check mark.
   virtual void SetScrollChecked(bool /*checked*/) {}
+  // The sent-lines counter panel.
+  virtual void ShowSentLines(int /*count*/) {}
   virtual bool DisplayHasFocus() const { return false; }
   virtual void FocusInput() {}
   // The tool bar's state into the composer settings (every second).
