@@ -33,6 +33,12 @@ enum class MenuCommand {
   kLogin,       // "Login": closes the session, shows the login dialog
   kDisconnect,  // "Disconnect"
   kClearChatText,
+  kSaveChatText,     // save dialog, then the display's text into the file
+  kCopy,             // the input box when it has the focus, else the display
+  kSelectAll,        // likewise
+  kFind,             // the find window over the display
+  kScroll,           // "Scroll": pause / resume the display
+  kEnterLeaveMessages,  // "Room Enter / Leave Messages"
 };
 
 struct MenuEntry {
@@ -42,6 +48,7 @@ struct MenuEntry {
   bool checkable = false;
   bool visible = true;
   int scheme = -1;      // colour scheme number for kColourScheme
+  bool checked = false; // the check mark when the window is made
 };
 
 // All entries in menu order.

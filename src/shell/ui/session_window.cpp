@@ -1,5 +1,7 @@
 #include "shell/ui/session_window.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
 #include <QToolButton>
@@ -144,6 +146,15 @@ void SessionWindow::UserListSetHeader(const std::string& text) {
 }
 void SessionWindow::UserListUpdateItem(const std::string& name) {
   if (form()) form()->UserListPanel->UpdateItem(name);
+}
+
+void SessionWindow::SetScrollChecked(bool checked) {
+  if (!form()) return;
+  if (QAction* scroll = form()->MenuAction("View", "Scroll")) scroll->setChecked(checked);
+}
+
+void SessionWindow::ShowSentLines(int count) {
+  if (form()) form()->Panel9->setText(QString::number(count));
 }
 
 bool SessionWindow::DisplayHasFocus() const { return form() && form()->Richedit1->hasFocus(); }

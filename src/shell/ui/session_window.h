@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of the client session: the SessionView the
 // session writes through, on TForm1 (status bar, caption, chat display,
-// user lists, input box), the shell (counters, InRoom, ticker, fades) and
+// user lists, input box, the "Scroll" check, the sent-lines panel), the shell (counters, InRoom, ticker, fades) and
 // the login dialog. It only moves texts between the session and widgets.
 #include <QPointer>
 
@@ -47,6 +47,8 @@ class SessionWindow : public SessionView {
   void UserListRemove(UserListId list, const std::string& name) override;
   void UserListSetHeader(const std::string& text) override;
   void UserListUpdateItem(const std::string& name) override;
+  void SetScrollChecked(bool checked) override;
+  void ShowSentLines(int count) override;
   bool DisplayHasFocus() const override;
   void FocusInput() override;
   void SyncComposer(ComposerSettings& settings) override;

@@ -3,17 +3,37 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "platform/richedit/tmy_rich_edit.h"
+#include "chat_text/composer_ui/input_rich_edit.h"
 #include "shell/session/client_session.h"
 #include "shell/app/cpu_estimate.h"
 #include "shell/app/shell_texts.h"
 #include "shell/app/subsystem_hooks.h"
+#include "shell/ui/find_window.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/platform_window.h"
+#include "shell/ui/save_chat_text.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/small_windows.h"
 #include "shell/ui/tform1.h"
 
 namespace zorbit {
+namespace {
+
+// "Copy" and "Select All" act on the input box when it has the focus, on
+// the chat display otherwise.
+QTextEdit* EditMenuTarget(const TForm1& form) {
+  if (form.Richedit2 && form.focusWidget() == form.Richedit2) return form.Richedit2;
+  return form.Richedit1;
+}
+
+// The find window over the display, made on first use.
+FindWindow* FindWindowOf(TForm1& form, ChatDisplay& display) {
+  if (auto* find = form.findChild<FindWindow*>()) return find;
+  return new FindWindow(*form.Richedit1, display, &form);
+}
+
+}  // namespace
 
 void ShellApp::OpenUrl(const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
@@ -41,6 +61,34 @@ void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
       break;
     case MenuCommand::kClearChatText:
       if (session_) session_->display().ClearChatText();
+      break;
+    case MenuCommand::kSaveChatText:
+      if (session_) OpenSaveChatTextDialog(form_.get(), session_->display(), *form_);
+      break;
+    case MenuCommand::kCopy:
+      EditMenuTarget(*form_)->copy();
+      break;
+    case MenuCommand::kSelectAll:
+      EditMenuTarget(*form_)->selectAll();
+      break;
+    case MenuCommand::kFind:
+      if (session_) {
+        FindWindow* find = FindWindowOf(*form_, session_->display());
+        find->show();
+        find->raise();
+        find->activateWindow();
+      }
+      break;
+    case MenuCommand::kScroll:
+      if (session_) session_->display().OnScrollMenu();
+      break;
+    case MenuCommand::kEnterLeaveMessages:
+      settings_.enterLeaveMessages = checked;
+      if (session_) {
+        RoomOptions options = session_->room().options();
+        options.enterLeaveMessages = checked;
+        session_->room().SetOptions(options);
+      }
       break;
     case MenuCommand::kOptions:
       form_->ShowWindow("TForm10");

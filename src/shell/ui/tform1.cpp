@@ -212,6 +212,7 @@ void TForm1::BuildMenu(QMenuBar* bar) {
     const QString caption = FromCp1252(e.caption);
     QAction* action = e.path[0] ? MenuAt(bar, e.path)->addAction(caption) : bar->addAction(caption);
     action->setCheckable(e.checkable);
+    action->setChecked(e.checkable && e.checked);
     action->setVisible(e.visible);
     action->setEnabled(e.command != MenuCommand::kNone);
     const MenuCommand command = e.command;
