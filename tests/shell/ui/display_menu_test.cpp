@@ -1,0 +1,194 @@
+// The chat display's entries of the main menu, offscreen: Save Chat Text,
+// Copy, Select All, Find, Scroll, Room Enter / Leave Messages, and the
+// sent-lines panel.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "chat_text/composer_ui/input_rich_edit.h"
+#include "platform/app_dir.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "shell/session/client_session.h"
+#include "shell/settings_io.h"
+#include "shell/ui/find_window.h"
+#include "shell/ui/save_chat_text.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/tform1.h"
+#include "support/temp_dir.h"
+
+namespace zorbit {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+class DisplayMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAppDirForTesting(dir_.path());
+    // A record as an earlier run leaves it: no first-run processor check.
+    TempDir scratch;
+    ASSERT_TRUE(SaveSettings(SettingsModel{}, scratch.path()));
+    WriteFile(dir_.File("ChatData.Dat"), ReadFile(scratch.File("ChatData.Dat")));
+    app_ = std::make_unique<ShellApp>();
+    app_->Start();
+    ASSERT_NE(app_->session(), nullptr);
+  }
+  void TearDown() override {
+    app_.reset();
+    SetAppDirForTesting("");
+  }
+  TForm1& form() { return *app_->form(); }
+  ChatDisplay& display() { return app_->session()->display(); }
+  QAction& Action(const char* path, const char* caption) {
+    QAction* a = form().MenuAction(path, caption);
+    EXPECT_NE(a, nullptr) << caption;
+    return *a;
+  }
+  // The display holds exactly these paragraphs.
+  void ShowText(const QString& text) { form().Richedit1->setPlainText(text); }
+  std::string Selected() const {
+    return app_->form()->Richedit1->textCursor().selectedText().toStdString();
+  }
+  // The texts of the information boxes shown so far.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (auto* box : form().findChildren<QMessageBox*>(QStringLiteral("ZorbitMessage")))
+      out.push_back(box->text().toStdString());
+    return out;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<ShellApp> app_;
+};
+
+TEST_F(DisplayMenuTest, EntriesAreEnabledAndScrollStartsChecked) {
+  const std::pair<const char*, const char*> entries[] = {
+      {"Yahoo", "Save Chat Text"}, {"Edit", "Copy"},  {"Edit", "Select All"},
+      {"Edit", "Find"},            {"View", "Scroll"}, {"View", "Room Enter / Leave Messages"}};
+  for (const auto& [path, caption] : entries) EXPECT_TRUE(Action(path, caption).isEnabled()) << caption;
+  EXPECT_TRUE(Action("View", "Scroll").isChecked());
+  EXPECT_TRUE(display().ScrollChecked());
+  EXPECT_EQ(Action("View", "Room Enter / Leave Messages").isChecked(),
+            app_->settings().enterLeaveMessages);
+}
+
+TEST_F(DisplayMenuTest, SaveChatTextWritesTheDisplayTextToTheChosenFile) {
+  ShowText(QStringLiteral("alpha: one\nbeta: two"));
+  Action("Yahoo", "Save Chat Text").trigger();
+  auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveChatTextDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(dialog->nameFilters().join(' ').contains(QStringLiteral("*.txt")));
+
+  const std::string file = dir_.File("saved.txt");
+  emit dialog->fileSelected(QString::fromStdString(file));
+  EXPECT_EQ(ReadFile(file), "alpha: one\r\nbeta: two");
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DisplayMenuTest, ASaveThatCannotBeWrittenIsReported) {
+  ShowText(QStringLiteral("kept"));
+  const QString path = QString::fromStdString(dir_.File("no such folder/chat.txt"));
+  EXPECT_FALSE(WriteChatText(display(), path, form()));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Unable to save the chat text to " + path.toStdString());
+}
+
+TEST_F(DisplayMenuTest, FindSelectsEachMatchInTurnThenSaysNotFoundAndStaysOpen) {
+  ShowText(QStringLiteral("alpha Beta\ngamma beta delta"));
+  form().Richedit1->moveCursor(QTextCursor::End);  // where new lines leave the caret
+  Action("Edit", "Find").trigger();
+  auto* find = form().findChild<FindWindow*>();
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_FALSE(find->FindNext->isEnabled());
+
+  find->FindText->setText(QStringLiteral("beta"));
+  find->FindNext->click();
+  EXPECT_EQ(Selected(), "Beta");
+  EXPECT_EQ(form().Richedit1->textCursor().selectionStart(), 6);
+  find->FindNext->click();
+  EXPECT_EQ(form().Richedit1->textCursor().selectionStart(), 17);
+  find->FindNext->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to find \"beta\""});
+  EXPECT_TRUE(find->isVisible());
+
+  // With "Match case" only the lower-case word matches.
+  form().Richedit1->moveCursor(QTextCursor::Start);
+  find->MatchCase->setChecked(true);
+  find->FindNext->click();
+  EXPECT_EQ(form().Richedit1->textCursor().selectionStart(), 17);
+  // The menu raises the same window again.
+  Action("Edit", "Find").trigger();
+  EXPECT_EQ(form().findChildren<FindWindow*>().size(), 1);
+}
+
+TEST_F(DisplayMenuTest, SelectAllAndCopyActOnTheDisplayOrTheFocusedInputBox) {
+  ShowText(QStringLiteral("room text"));
+  Action("Edit", "Select All").trigger();
+  EXPECT_EQ(Selected(), "room text");
+  Action("Edit", "Copy").trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "room text");
+
+  ASSERT_NE(form().Richedit2, nullptr);
+  form().Richedit2->setPlainText(QStringLiteral("typed"));
+  form().Richedit2->setFocus();
+  Action("Edit", "Select All").trigger();
+  Action("Edit", "Copy").trigger();
+  EXPECT_EQ(form().Richedit2->textCursor().selectedText().toStdString(), "typed");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "typed");
+}
+
+TEST_F(DisplayMenuTest, ScrollMenuPausesAndResumesAndItsCheckFollowsTheDisplay) {
+  QAction& scroll = Action("View", "Scroll");
+  scroll.trigger();
+  EXPECT_FALSE(display().ScrollChecked());
+  EXPECT_FALSE(scroll.isChecked());
+
+  scroll.trigger();
+  EXPECT_TRUE(display().ScrollChecked());
+  EXPECT_TRUE(scroll.isChecked());
+  EXPECT_EQ(form().StatusText(), "Scroll On... (Pause Off)");
+
+  // A press in the display unchecks it; the timer's resume checks it again.
+  display().OnDisplayMousePress();
+  EXPECT_FALSE(scroll.isChecked());
+  display().OnTimerTick(false);
+  EXPECT_TRUE(scroll.isChecked());
+}
+
+TEST_F(DisplayMenuTest, RoomEnterLeaveMessagesFlipsTheSettingTheRoomReads) {
+  QAction& entry = Action("View", "Room Enter / Leave Messages");
+  const bool before = app_->settings().enterLeaveMessages;
+  entry.trigger();
+  EXPECT_EQ(app_->settings().enterLeaveMessages, !before);
+  EXPECT_EQ(app_->session()->room().options().enterLeaveMessages, !before);
+  EXPECT_EQ(entry.isChecked(), !before);
+  entry.trigger();
+  EXPECT_EQ(app_->settings().enterLeaveMessages, before);
+  EXPECT_EQ(app_->session()->room().options().enterLeaveMessages, before);
+}
+
+TEST_F(DisplayMenuTest, CounterPanelShowsSentLinesUntilTheDisplayIsCleared) {
+  display().CountSentLine();
+  display().CountSentLine();
+  EXPECT_EQ(form().Panel9->text().toStdString(), "2");
+  Action("Yahoo", "Clear Chat Text").trigger();
+  EXPECT_EQ(form().Panel9->text().toStdString(), "0");
+}
+
+}  // namespace
+}  // namespace zorbit
