@@ -14,7 +14,7 @@ while IFS=$'\t' read -r target corpus; do
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "== fuzzing $(basename "$target") for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -max_len=70000 -rss_limit_mb=2048 \
-        -print_final_stats=0 "$work" >"$work.log" 2>&1; then
+        -print_final_stats=0 -artifact_prefix="build/fuzz/" "$work" >"$work.log" 2>&1; then
     echo "FUZZ FAILURE in $(basename "$target"):"
     tail -50 "$work.log"
     status=1

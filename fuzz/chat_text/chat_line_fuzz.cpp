@@ -26,9 +26,11 @@ class CheckingSpeaker : public zorbit::SpeakerRecord {
   void SetChatClient(const std::string& v) override { Short(v); }
   void SetAvatarName(const std::string& v) override {
     Short(v);
-    const std::string_view name =
-        v.rfind("cheeta_", 0) == 0 ? std::string_view(v).substr(7) : std::string_view(v);
-    Require(zorbit::AvatarNameIsValid(name));
+    // Either a name as given, or a Cheeta name with its "cheeta_" prefix (a
+    // plain name may itself begin with "cheeta_").
+    const bool cheeta =
+        v.rfind("cheeta_", 0) == 0 && zorbit::AvatarNameIsValid(std::string_view(v).substr(7));
+    Require(cheeta || zorbit::AvatarNameIsValid(v));
   }
   void SetFadeTag(const std::string& v) override { Short(v); }
   void SetAltTag(const std::string& v) override { Short(v); }
