@@ -9,17 +9,6 @@
 
 namespace {
 
-class NullSpeaker : public zorbit::SpeakerRecord {
- public:
-  void SetLocalTime(double) override {}
-  void SetLineNumber(std::int32_t) override {}
-  void SetExtendedInfo(const std::string&) override {}
-  void SetChatClient(const std::string&) override {}
-  void SetAvatarName(const std::string&) override {}
-  void SetFadeTag(const std::string&) override {}
-  void SetAltTag(const std::string&) override {}
-};
-
 // What a busy room sends: font tags, fades, alternations, colour codes,
 // colour-name tags and client markers, short and long.
 const std::vector<std::string>& RoomLines() {
@@ -45,7 +34,7 @@ const std::vector<std::string>& RoomLines() {
 
 void BM_DecodeRoomLines(benchmark::State& state) {
   const auto& lines = RoomLines();
-  NullSpeaker speaker;
+  zorbit::DiscardingSpeakerRecord speaker;
   const zorbit::DecodeOptions options;
   std::size_t i = 0;
   std::size_t bytes = 0;
@@ -69,7 +58,7 @@ std::string RepeatTo(const std::string& piece, std::size_t length) {
 // Each hostile shape grown from 1 KiB to 64 KiB; Complexity fits the curve.
 void DecodeGrowing(benchmark::State& state, const std::string& piece) {
   const std::string line = RepeatTo(piece, static_cast<std::size_t>(state.range(0)));
-  NullSpeaker speaker;
+  zorbit::DiscardingSpeakerRecord speaker;
   const zorbit::DecodeOptions options;
   for (auto _ : state) {
     benchmark::DoNotOptimize(zorbit::DecodeChatLine(line, options, speaker));

@@ -23,17 +23,6 @@
 
 namespace {
 
-class NullSpeaker : public zorbit::SpeakerRecord {
- public:
-  void SetLocalTime(double) override {}
-  void SetLineNumber(std::int32_t) override {}
-  void SetExtendedInfo(const std::string&) override {}
-  void SetChatClient(const std::string&) override {}
-  void SetAvatarName(const std::string&) override {}
-  void SetFadeTag(const std::string&) override {}
-  void SetAltTag(const std::string&) override {}
-};
-
 // A few smileys with a 16 x 16 picture each, as the smiley table hands
 // them out.
 class BenchSmileys : public zorbit::SmileySource {
@@ -89,7 +78,7 @@ const std::vector<zorbit::DecodedLine>& Corpus() {
         "<font face=\"Tahoma\"><alt #111111,#999999>a longer alternating line that goes on "
         "for a while so the colour table has some length to it</alt>",
     };
-    NullSpeaker speaker;
+    zorbit::DiscardingSpeakerRecord speaker;
     std::vector<zorbit::DecodedLine> out;
     for (const char* line : raw) {
       out.push_back(zorbit::DecodeChatLine(line, zorbit::DecodeOptions{}, speaker));

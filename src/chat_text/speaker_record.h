@@ -23,6 +23,19 @@ class SpeakerRecord {
   virtual void SetAltTag(const std::string& tag) = 0;
 };
 
+// A record that keeps nothing: for lines whose sender has no record to
+// update (the own line's echo, benchmarks).
+class DiscardingSpeakerRecord : public SpeakerRecord {
+ public:
+  void SetLocalTime(double) override {}
+  void SetLineNumber(std::int32_t) override {}
+  void SetExtendedInfo(const std::string&) override {}
+  void SetChatClient(const std::string&) override {}
+  void SetAvatarName(const std::string&) override {}
+  void SetFadeTag(const std::string&) override {}
+  void SetAltTag(const std::string&) override {}
+};
+
 enum class AvatarKind {
   Visagio,  // this client's own avatars
   Cheeta,   // avatars of the Cheeta Chat client

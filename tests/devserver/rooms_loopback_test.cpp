@@ -19,6 +19,7 @@
 #include "protocol/connection/connection_manager.h"
 #include "protocol/login/connection_login_port.h"
 #include "protocol/login/login_session.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -26,33 +27,6 @@ namespace {
 
 namespace seed = devserver::seed;
 constexpr const char* kPassword = "pw";
-
-template <typename Done>
-bool WaitFor(Done done, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-struct QuietConnectionView : ConnectionView {
-  void SetStatusText(const std::string&, StatusTone) override {}
-  void SetStatusBarColour(Rgb) override {}
-  void FadeStatusBar(Rgb, int) override {}
-  void FadeStatusBarToScheme(int) override {}
-  void AppendChatLine(const std::string&) override {}
-  bool ScrollOn() const override { return true; }
-  void SetScrollOn(bool) override {}
-  void ScrollChatToEnd() override {}
-  void PlaySound(const std::string&) override {}
-  void ShowLoginDialog() override {}
-  void StartTicker() override {}
-  void StopTicker() override {}
-  void ClearOnlineFriends() override {}
-  void SetInRoom(bool) override {}
-  void CountSent(std::int64_t) override {}
-  void CountReceived(std::int64_t) override {}
-};
 
 // One headless client: the pieces the main window assembles, with
 // recorders where the windows would be.
@@ -116,7 +90,7 @@ class Client : public RoomSender {
     return servers;
   }
 
-  QuietConnectionView connection_view_;
+  testing::QuietConnectionView connection_view_;
   testing::RecordingDispatchView dispatch_view_;
   Dispatcher dispatcher_{dispatch_view_};
   PacketLog log_;

@@ -5,21 +5,6 @@
 #include "chat_text/text_helpers.h"
 
 namespace zorbit {
-namespace {
-
-// The decoder writes into a speaker record; the own line has none to update.
-class NoSpeaker : public SpeakerRecord {
- public:
-  void SetLocalTime(double) override {}
-  void SetLineNumber(std::int32_t) override {}
-  void SetExtendedInfo(const std::string&) override {}
-  void SetChatClient(const std::string&) override {}
-  void SetAvatarName(const std::string&) override {}
-  void SetFadeTag(const std::string&) override {}
-  void SetAltTag(const std::string&) override {}
-};
-
-}  // namespace
 
 void RenderOwnLine(ChatDisplay& display, ChatDisplayPort& port, const OwnLineEcho& line,
                    const OwnEchoOptions& options, SmileySource* smileys) {
@@ -50,7 +35,7 @@ void RenderOwnLine(ChatDisplay& display, ChatDisplayPort& port, const OwnLineEch
     blue.colour = {0, 0, 255};
     port.InsertText(StripEscCodes(StripTags(line.body, "<", '>')), blue);
   } else if (line.effectOn) {
-    NoSpeaker none;
+    DiscardingSpeakerRecord none;
     DecodeOptions decode;
     decode.autoRemoveSpaces = false;
     const DecodedLine d = DecodeChatLine(line.fontTag + line.body, decode, none);

@@ -11,6 +11,7 @@
 #include "composer_recorders.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
+#include "support/event_wait.h"
 
 namespace zorbit {
 namespace {
@@ -20,14 +21,6 @@ using testing::RecordingSender;
 
 std::string Field117(const std::string& packet) {
   return FindField(YmsgPrefixedPayload(packet), "117");
-}
-
-// Runs the event loop until `done` or a generous deadline.
-template <typename Done>
-void RunUntil(Done done, int deadlineMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < deadlineMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 class ChatSenderTest : public ::testing::Test {
@@ -48,7 +41,7 @@ TEST_F(ChatSenderTest, LongTextGoesAsTimedPiecesFirstOneAtOnce) {
   EXPECT_EQ(chat.SendChatText(text, false, true), SendResult::kSent);
   ASSERT_EQ(sender.packets.size(), 1u);  // the rest waits for the timer
   EXPECT_EQ(chat.PendingPieces(), 2u);
-  RunUntil([&] { return sender.packets.size() == 3; });
+  WaitFor([&] { return sender.packets.size() == 3; });
   ASSERT_EQ(sender.packets.size(), 3u);
   EXPECT_EQ(echo.sentTexts, 1);
   ASSERT_EQ(echo.echoes.size(), 3u);
@@ -67,7 +60,7 @@ TEST_F(ChatSenderTest, LongTextGoesAsTimedPiecesFirstOneAtOnce) {
 TEST_F(ChatSenderTest, TextsSentWhilePiecesWaitKeepTheirOrder) {
   chat.SendChatText(std::string(2000, 'a'), false, true);
   EXPECT_EQ(chat.SendChatText("second", false, false), SendResult::kQueued);
-  RunUntil([&] { return sender.packets.size() == 3; });
+  WaitFor([&] { return sender.packets.size() == 3; });
   ASSERT_EQ(echo.echoes.size(), 3u);
   EXPECT_EQ(echo.echoes[1].plainText, std::string(720, 'a'));
   EXPECT_EQ(echo.echoes[2].plainText, "second");
@@ -92,7 +85,7 @@ TEST_F(ChatSenderTest, LargestAllowedTextSplitsIntoFramedPackets) {
   while (text.size() < kMaxSendText) text += "zorbit ";
   text.resize(kMaxSendText);
   EXPECT_EQ(chat.SendChatText(text, false, false), SendResult::kSent);
-  RunUntil([&] { return sender.packets.size() == kMaxSendPieces; });
+  WaitFor([&] { return sender.packets.size() == kMaxSendPieces; });
   ASSERT_EQ(sender.packets.size(), kMaxSendPieces);
   for (const auto& p : sender.packets) {
     const auto h = ParseYmsgHeader(p);

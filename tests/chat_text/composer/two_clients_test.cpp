@@ -25,6 +25,7 @@
 #include "protocol/packet_frame.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -33,14 +34,6 @@ namespace {
 using devserver::ChatPort;
 
 constexpr const char* kRoom = "Zorbit Lounge:1";
-
-template <typename Done>
-bool RunUntil(Done done, int deadlineMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < deadlineMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 // One client: its socket and login, the composer's sender port, and the
 // display and log the main window would give it.
@@ -69,18 +62,18 @@ class Client : public ChatPacketSender {
     socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!socket_.waitForConnected(5000)) return "no connection";
     Write(BuildLoginRequest(id_));
-    if (!RunUntil([&] { return Has(87); })) return "no challenge";
+    if (!WaitFor([&] { return Has(87); })) return "no challenge";
     const std::string challengePacket = Take(87);
     SessionId challengeSession;
     challengeSession.TakeFromYmsg(challengePacket);
     const auto r = cryptlib::ComputeThornfield(
         id_, password_, FindField(YmsgPrefixedPayload(challengePacket), "94"));
     Write(BuildLoginResponse(id_, r.result1, r.result2, false, challengeSession));
-    if (!RunUntil([&] { return Has(1) || Has(84); })) return "no login answer";
+    if (!WaitFor([&] { return Has(1) || Has(84); })) return "no login answer";
     if (!Has(1)) return "login refused";
     session_.TakeFromYmsg(Take(1));
     Write(BuildJoinRoom(Context(), kRoom));
-    if (!RunUntil([&] { return Has(152); })) return "no room";
+    if (!WaitFor([&] { return Has(152); })) return "no room";
     Take(152);
     return {};
   }
@@ -203,7 +196,7 @@ TEST(TwoClientsInOneRoom, FadedBoldLineReachesTheOtherDisplayAndBothLogs) {
 
   const SubmitResult sent = alice->composer().Submit("hello there bob", SubmitKey::kEnter);
   ASSERT_TRUE(sent.sent);
-  ASSERT_TRUE(RunUntil([&] { return bob->Has(168); }));
+  ASSERT_TRUE(WaitFor([&] { return bob->Has(168); }));
   ASSERT_EQ(bob->ShowReceivedLines(), 1);
 
   // The other display: the sender's ID (marked as a Zorbit user), the words.

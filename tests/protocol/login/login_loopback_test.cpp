@@ -20,30 +20,11 @@
 #include "protocol/packet_frame.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
 namespace {
-
-struct QuietConnectionView : ConnectionView {
-  std::vector<std::string> chat;
-  void SetStatusText(const std::string&, StatusTone) override {}
-  void SetStatusBarColour(Rgb) override {}
-  void FadeStatusBar(Rgb, int) override {}
-  void FadeStatusBarToScheme(int) override {}
-  void AppendChatLine(const std::string& text) override { chat.push_back(text); }
-  bool ScrollOn() const override { return true; }
-  void SetScrollOn(bool) override {}
-  void ScrollChatToEnd() override {}
-  void PlaySound(const std::string&) override {}
-  void ShowLoginDialog() override {}
-  void StartTicker() override {}
-  void StopTicker() override {}
-  void ClearOnlineFriends() override {}
-  void SetInRoom(bool) override {}
-  void CountSent(std::int64_t) override {}
-  void CountReceived(std::int64_t) override {}
-};
 
 // Cuts whole YMSG packets and hands the login's services to the session;
 // remembers the room-entered replies.
@@ -118,7 +99,7 @@ class Tinyproxy {
 struct Rig {
   testing::TempDir dir;
   devserver::DevServer server;
-  QuietConnectionView connection_view;
+  testing::QuietConnectionView connection_view;
   LoginDispatcher dispatcher;
   PacketLog log;
   std::unique_ptr<ConnectionManager> connections;
@@ -171,14 +152,6 @@ struct Rig {
     return f;
   }
 
-  // Runs the event loop until `done` or the time is up.
-  template <typename Done>
-  bool WaitFor(Done done, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-  }
 };
 
 class LoginLoopback : public ::testing::TestWithParam<bool> {
@@ -193,7 +166,7 @@ class LoginLoopback : public ::testing::TestWithParam<bool> {
 TEST_P(LoginLoopback, YmsgModeLogsInAndRequestsTheStartRoom) {
   QSignalSpy joined(rig.session.get(), &LoginSession::StartRoomRequested);
   EXPECT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kYmsg)), LoginSession::PressResult::kConnecting);
-  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }))
+  ASSERT_TRUE(WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }))
       << "chat: " << (rig.view.chat.empty() ? "" : rig.view.chat.back());
   EXPECT_EQ(rig.dispatcher.rooms_entered.front(), "Zorbit Lounge:1");
   EXPECT_EQ(joined.size(), 1);
@@ -201,7 +174,7 @@ TEST_P(LoginLoopback, YmsgModeLogsInAndRequestsTheStartRoom) {
   EXPECT_FALSE(rig.connections->session().empty());
   EXPECT_EQ(rig.connections->conn_state(), ConnectionManager::kLoggedIn);
   // The web login ran beside it and fetched a cookie.
-  ASSERT_TRUE(rig.WaitFor([&] { return !rig.session->WebLoginRunning(); }));
+  ASSERT_TRUE(WaitFor([&] { return !rig.session->WebLoginRunning(); }));
   EXPECT_TRUE(rig.view.ChatHas("Authentication Success!"));
 }
 
@@ -213,7 +186,7 @@ TEST_P(LoginLoopback, DhtmlModeFetchesTheCookieThenLogsIn) {
   EXPECT_EQ(rig.view.cookie_status, "Cookie Success!");
   EXPECT_NE(rig.session->cookie().find("Y=v=1"), std::string::npos);
   EXPECT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml)), LoginSession::PressResult::kConnecting);
-  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
   EXPECT_EQ(rig.dispatcher.rooms_entered.front(), "Zorbit Lounge:1");
   EXPECT_EQ(rig.connections->session().Field()[0], '\x5C');
 }
@@ -221,7 +194,7 @@ TEST_P(LoginLoopback, DhtmlModeFetchesTheCookieThenLogsIn) {
 TEST_P(LoginLoopback, WrongPasswordShowsIncorrectPassword) {
   rig.session->SetCookie("none");  // YMSG: straight to the messenger port
   rig.session->PressLogin(rig.Form(ConnectionMode::kYmsg, "wrong"));
-  ASSERT_TRUE(rig.WaitFor([&] { return rig.view.ChatHas("Incorrect Password/Error?!"); }));
+  ASSERT_TRUE(WaitFor([&] { return rig.view.ChatHas("Incorrect Password/Error?!"); }));
   EXPECT_TRUE(rig.dispatcher.rooms_entered.empty());
   EXPECT_TRUE(rig.connections->session().empty());
 }
@@ -240,7 +213,7 @@ TEST_P(LoginLoopback, InvisibleSendsStatusZeroZeroZeroTwelve) {
   LoginForm form = rig.Form(ConnectionMode::kYmsg);
   form.invisible = true;
   rig.session->PressLogin(form);
-  ASSERT_TRUE(rig.WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !rig.dispatcher.rooms_entered.empty(); }));
   bool seen = false;
   for (const auto& p : rig.raw_out) {
     const auto h = ParseYmsgHeader(p);

@@ -1,11 +1,33 @@
 #pragma once
-// Recording stand-ins for the login's two ports.
+// Recording stand-ins for the login's two ports and a quiet connection view.
 #include <string>
 #include <vector>
 
+#include "protocol/connection/connection_view.h"
 #include "protocol/login/login_ports.h"
 
 namespace zorbit::testing {
+
+// A connection view that keeps only the chat lines.
+struct QuietConnectionView : ConnectionView {
+  std::vector<std::string> chat;
+  void SetStatusText(const std::string&, StatusTone) override {}
+  void SetStatusBarColour(Rgb) override {}
+  void FadeStatusBar(Rgb, int) override {}
+  void FadeStatusBarToScheme(int) override {}
+  void AppendChatLine(const std::string& text) override { chat.push_back(text); }
+  bool ScrollOn() const override { return true; }
+  void SetScrollOn(bool) override {}
+  void ScrollChatToEnd() override {}
+  void PlaySound(const std::string&) override {}
+  void ShowLoginDialog() override {}
+  void StartTicker() override {}
+  void StopTicker() override {}
+  void ClearOnlineFriends() override {}
+  void SetInRoom(bool) override {}
+  void CountSent(std::int64_t) override {}
+  void CountReceived(std::int64_t) override {}
+};
 
 struct RecordingLoginView : LoginView {
   std::vector<std::string> chat;

@@ -15,6 +15,7 @@
 #include "devserver/dev_server.h"
 #include "shell/app/subsystem_hooks.h"
 #include "shell/session/client_session.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -43,14 +44,6 @@ struct RecordingSessionView : SessionView {
 
 std::string WithoutColourCodes(const std::string& rtf) {
   return std::regex_replace(rtf, std::regex(R"(\\cf[0-9]+ )"), "");
-}
-
-template <typename Done>
-bool WaitFor(Done done, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
 }
 
 // One client: its settings, lists, screen and session.
