@@ -4,6 +4,7 @@
 #include "chat_text/chat_line_decoder.h"
 #include "chat_text/chat_log.h"
 #include "chat_text/text_helpers.h"
+#include "platform/file_case.h"
 #include "presence/room/room_session.h"
 #include "presence/room/user_speaker_record.h"
 #include "protocol/crvn_codec.h"
@@ -11,20 +12,6 @@
 #include "protocol/ymsg_header.h"
 
 namespace zorbit {
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<RoomLine> ReadYmsgRoomLine(std::string_view packet) {
   if (!ParseYmsgHeader(packet)) return std::nullopt;
@@ -61,7 +48,7 @@ bool RoomLinePipeline::Process(const RoomLine& line) {
     return false;
   }
   const std::string own = room_.OwnId();
-  if (!SameIgnoringCase(line.room, room_.OwnRoom()) && !SameIgnoringCase(line.sender, own)) {
+  if (!EqualsIgnoreCase(line.room, room_.OwnRoom()) && !EqualsIgnoreCase(line.sender, own)) {
     room_.ReportFiltered("Rogue Chat Packet (" + line.room + ") - " + line.sender + ": " + plain);
     return false;
   }
