@@ -18,6 +18,8 @@
 
 #include "platform/app_dir.h"
 #include "platform/cp1252.h"
+#include "presence/ui/user_logger_window.h"
+#include "presence/ui/user_stats_window.h"
 #include "shell/app/cpu_estimate.h"
 #include "shell/app/shell_texts.h"
 #include "shell/app/subsystem_hooks.h"
@@ -104,6 +106,10 @@ void ShellApp::CreateSecondaryWindows() {
       w = new DonateForm(owner, [this](const std::string& t) { form_->ShowMessage(t); });
     } else if (name == "TForm55") {
       w = tips_ = new TipsForm(owner);
+    } else if (name == "TForm23") {
+      w = new UserLoggerWindow(owner);
+    } else if (name == "TForm31") {
+      w = new UserStatsWindow(owner);
     } else if (name == "TForm17" || name == "TForm49") {
       w = new SecondaryForm(table[i].window_class, table[i].caption, owner,
                             Qt::FramelessWindowHint);
