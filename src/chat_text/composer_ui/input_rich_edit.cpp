@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -36,6 +37,11 @@ void InputRichEdit::Submit(SubmitKey key) {
   setFocus();
   ApplyTypingAttributes();
   emit submitted(result);
+}
+
+void InputRichEdit::mousePressEvent(QMouseEvent* event) {
+  emit mousePressed();
+  QTextEdit::mousePressEvent(event);
 }
 
 void InputRichEdit::keyPressEvent(QKeyEvent* event) {

@@ -53,9 +53,12 @@ class InputRichEdit : public QTextEdit {
  signals:
   // Enter or "Send" handed a text to the composer.
   void submitted(const zorbit::SubmitResult& result);
+  // A mouse button went down in the box (it resumes a paused display).
+  void mousePressed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Submit(SubmitKey key);

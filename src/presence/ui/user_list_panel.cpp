@@ -83,7 +83,10 @@ bool UserListPanel::PreparePopup() {
 }
 
 void UserListPanel::RunAction(UserMenuAction action) {
-  const std::vector<std::string> names = list1_->SelectedNames();
+  RunActionFor(action, list1_->SelectedNames());
+}
+
+void UserListPanel::RunActionFor(UserMenuAction action, const std::vector<std::string>& names) {
   if (names.empty()) return;
   if (session_) {
     switch (action) {

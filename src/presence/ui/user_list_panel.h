@@ -42,6 +42,7 @@ class UserListPanel : public QWidget {
   // tests and for subsystems that enable their items.
   QMenu& PopupMenu() { return *popup_; }
   void SetCanLogUser(bool on) { can_log_ = on; }
+  bool CanLogUser() const { return can_log_; }
   void SetListColours(const QColor& background, const QColor& alert);
 
   // Fills the pop-up for the current selection of ListBox1 (the first
@@ -49,6 +50,9 @@ class UserListPanel : public QWidget {
   bool PreparePopup();
   // Runs one pop-up action on the selection.
   void RunAction(UserMenuAction action);
+  // Runs one pop-up action on the given users (the first one names it),
+  // as the chat display's user menu does for the clicked ID.
+  void RunActionFor(UserMenuAction action, const std::vector<std::string>& names);
 
  signals:
   // An action the session does not handle (items of other subsystems):

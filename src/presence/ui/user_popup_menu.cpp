@@ -50,6 +50,10 @@ void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag
   menu.clear();
   menu.addAction(FromCp1252("Action for user " + user))->setEnabled(false);
   menu.addSeparator();
+  AddUserPopupItems(menu, has_effect_tag, can_log);
+}
+
+void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log) {
   for (UserMenuAction a : kOrder) {
     QAction* act = menu.addAction(QString::fromLatin1(UserMenuText(a)));
     act->setData(static_cast<int>(a));

@@ -37,5 +37,8 @@ const char* UserMenuText(UserMenuAction action);
 // whose subsystem exists: the follow items, "Log User" when `can_log`, and
 // "Clone Users Fade" when the user has a fade or alt tag.
 void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag, bool can_log);
+// Appends the items after the first one (the chat display's user menu has
+// its own first item).
+void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log);
 
 }  // namespace zorbit

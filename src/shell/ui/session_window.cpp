@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_stats_window.h"
 #include "shell/ui/colour_fader.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/sound_player.h"
@@ -146,6 +147,18 @@ void SessionWindow::UserListSetHeader(const std::string& text) {
 }
 void SessionWindow::UserListUpdateItem(const std::string& name) {
   if (form()) form()->UserListPanel->UpdateItem(name);
+}
+
+UserStatsWindow* SessionWindow::userStats() const {
+  return form() ? qobject_cast<UserStatsWindow*>(form()->SecondaryWindow("TForm31")) : nullptr;
+}
+
+// Entering a room empties "UserStats"; a leaving user's row goes.
+void SessionWindow::UserStatsClear() {
+  if (UserStatsWindow* stats = userStats()) stats->Clear();
+}
+void SessionWindow::UserStatsRemove(const std::string& name) {
+  if (UserStatsWindow* stats = userStats()) stats->RemoveRow(name);
 }
 
 void SessionWindow::SetScrollChecked(bool checked) {

@@ -15,6 +15,7 @@ namespace zorbit {
 class ShellApp;
 class TForm1;
 class TForm2;
+class UserStatsWindow;
 
 class SessionWindow : public SessionView {
  public:
@@ -47,6 +48,8 @@ class SessionWindow : public SessionView {
   void UserListRemove(UserListId list, const std::string& name) override;
   void UserListSetHeader(const std::string& text) override;
   void UserListUpdateItem(const std::string& name) override;
+  void UserStatsClear() override;
+  void UserStatsRemove(const std::string& name) override;
   void SetScrollChecked(bool checked) override;
   void ShowSentLines(int count) override;
   bool DisplayHasFocus() const override;
@@ -55,6 +58,7 @@ class SessionWindow : public SessionView {
 
  private:
   TForm1* form() const;
+  UserStatsWindow* userStats() const;
   void Fade(std::uint32_t target, int steps);
 
   ShellApp& shell_;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+class QMenu;
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 
 namespace zorbit {
 
+class ChatDisplayMouse;
 class ClientSession;
 class GlobalHotKeys;
 class RichEditChatPort;
@@ -78,6 +81,12 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void HousekeepingTimerTick();
   void OneSecondTimerTick();
   GlobalHotKeys* hot_keys() const { return hot_keys_.get(); }
+  // The chat display's mouse (menus, "Url Selector", pause); null before
+  // the session starts.
+  ChatDisplayMouse* display_mouse() const { return display_mouse_; }
+  // "Log User": the "User Logger..." window lists the display's lines of
+  // `id`.
+  void LogUser(const std::string& id);
   // Timer access for tests.
   QTimer& timer(int n);
 
@@ -108,6 +117,11 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   QWidget* MakeLoginDialog(QWidget* owner);
   // The login dialog's own cookie window, so there is one "TForm37".
   QWidget* CookieWindowOfLoginDialog();
+  // The chat display's mouse and the input box's press on the session.
+  void ConnectDisplayMouse();
+  // The user menu of the chat display below its first item: the user
+  // list's items, acting on `id`.
+  void FillDisplayUserMenu(QMenu& menu, const std::string& id);
   void ApplyVisibleBars();
   void RegisterRoomHotKeys(bool on);
   void RegisterBossKey(bool on);
@@ -143,6 +157,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<SessionWindow> session_view_;
   std::unique_ptr<RichEditChatPort> chat_port_;
   std::unique_ptr<ClientSession> session_;
+  ChatDisplayMouse* display_mouse_ = nullptr;  // owned by Richedit1
 };
 
 }  // namespace zorbit

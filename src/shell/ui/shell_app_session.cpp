@@ -2,18 +2,28 @@
 // the chat display, the user lists, the input box and the login dialog, and
 // registered behind the subsystem hooks. Kept apart from the shell's texts,
 // which share names with the composer's.
+#include <QAction>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "chat_text/ui/chat_display_mouse.h"
 #include "chat_text/ui/rich_edit_chat_port.h"
+#include "platform/cp1252.h"
 #include "presence/ui/user_list_box.h"
 #include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_logger_window.h"
+#include "presence/ui/user_popup_menu.h"
 #include "shell/app/subsystem_hooks.h"
 #include "shell/session/client_session.h"
 #include "shell/ui/platform_window.h"
 #include "shell/ui/session_window.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
+#include "shell/ui/user_log_lines.h"
 #ifdef ZORBIT_HAVE_LOGIN_DIALOG
 #include "protocol/ui/tform2.h"
 #include "protocol/ui/tform37.h"
@@ -60,7 +70,88 @@ void ShellApp::StartSession() {
     for (int row = 0; row < model.size(); ++row) ids.push_back(model.NameAt(row));
     return ids;
   });
+  ConnectDisplayMouse();
   hooks::SetSubsystemTarget(session_.get());
+}
+
+void ShellApp::ConnectDisplayMouse() {
+  ChatMouseHooks h;
+  h.inRoom = [this](const std::string& id) { return session_ && session_->room().InMainList(id); };
+  h.knownElsewhere = [this](const std::string& id) {
+    return session_ && (session_->room().InIgnoredList(id) ||
+                        session_->room().state().RecentLeavers.Contains(id));
+  };
+  h.urlList = [this] { return lists_.urls; };
+  h.viewPicsInZorbit = [this] { return settings_.quickPic; };
+  h.fillUserMenu = [this](QMenu& menu, const std::string& id) { FillDisplayUserMenu(menu, id); };
+  h.fillGeneralMenu = [this](QMenu& menu) {
+    // The main menu's own entries, so their checks and handlers stay one.
+    const std::pair<const char*, const char*> entries[] = {
+        {"Edit", "Copy"}, {"Edit", "Select All"}, {"Edit", "Find"}};
+    for (const auto& [path, caption] : entries) {
+      if (QAction* a = form_->MenuAction(path, caption)) menu.addAction(a);
+    }
+  };
+  // No picture fetcher exists yet: a picture address only shows its status.
+  h.downloadPicture = {};
+  h.status = [this](const std::string& text) {
+    if (form_) form_->SetStatusText(text, StatusColour::kNormal);
+  };
+  // One system browser stands for all of the selector's browsers; an
+  // address typed without a scheme is read as a web address.
+  h.openUrl = [this](TUrlSelector::Browser, const QString& url) {
+    OpenUrl(QUrl::fromUserInput(url).toString().toStdString());
+  };
+  display_mouse_ = new ChatDisplayMouse(*form_->Richedit1, session_->display(), std::move(h));
+
+  if (form_->Richedit2) {
+    connect(form_->Richedit2, &InputRichEdit::mousePressed, this, [this] {
+      if (session_) session_->display().OnInputMousePress();
+    });
+  }
+  form_->UserListPanel->SetCanLogUser(true);
+  connect(form_->UserListPanel, &UserListPanel::userMenuAction, this,
+          [this](UserMenuAction action, const QList<QByteArray>& names) {
+            if (action == UserMenuAction::kLogUser && !names.isEmpty())
+              LogUser(std::string(names.front().constData(),
+                                  static_cast<std::size_t>(names.front().size())));
+          });
+}
+
+void ShellApp::FillDisplayUserMenu(QMenu& menu, const std::string& id) {
+  if (!form_) return;
+  const bool tag = session_ && session_->room().HasEffectTag(id);
+  const qsizetype first = menu.actions().size();
+  AddUserPopupItems(menu, tag, form_->UserListPanel->CanLogUser());
+  const QList<QAction*> items = menu.actions();
+  for (qsizetype i = first; i < items.size(); ++i) {
+    if (!items[i]->data().isValid()) continue;
+    const auto action = static_cast<UserMenuAction>(items[i]->data().toInt());
+    connect(items[i], &QAction::triggered, this, [this, action, id] {
+      if (form_) form_->UserListPanel->RunActionFor(action, {id});
+    });
+  }
+}
+
+void ShellApp::LogUser(const std::string& id) {
+  if (!form_) return;
+  auto* logger = qobject_cast<UserLoggerWindow*>(form_->SecondaryWindow("TForm23"));
+  if (!logger) return;
+  logger->Clear();
+  // The display's paragraphs; a picture at the start (the avatar) becomes
+  // the picture mark, line breaks inside a paragraph become blanks.
+  std::vector<std::string> paragraphs;
+  const QTextDocument* doc = form_->Richedit1->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    QString text = b.text();
+    if (!text.isEmpty() && text.front() == QChar::ObjectReplacementCharacter)
+      text.front() = QChar(static_cast<unsigned char>(kPictureMark));
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    paragraphs.push_back(ToCp1252(text));
+  }
+  for (const std::string& line : UserLogLines(paragraphs, id)) logger->AddLine(line);
+  logger->show();
+  logger->raise();
 }
 
 QWidget* ShellApp::MakeLoginDialog(QWidget* owner) {
