@@ -250,6 +250,9 @@ void ClientSession::LoadEncryptionLibrary() { zorbit::LoadEncryptionLibrary(); }
 
 void ClientSession::StartCookieLogin() {
   if (closed_ || login_.WebLoginRunning()) return;
+  // Without a stored password the web login can only fail; a first start
+  // would greet the user with "Authentication Failed".
+  if (settings_.password.empty()) return;
   ApplySettings();
   login_.StartCookieLogin(settings_.userName, settings_.password);
 }

@@ -140,6 +140,19 @@ TEST_P(SessionLoopback, WrongPasswordNeverEntersARoom) {
   EXPECT_FALSE(c->session->HaveSessionId());
 }
 
+// The start-up cookie login runs only with a stored password; with one it
+// fetches and keeps the cookie.
+TEST_P(SessionLoopback, StartUpCookieLoginNeedsAPassword) {
+  auto c = MakeClient("Tester", "");
+  c->session->StartCookieLogin();
+  EXPECT_FALSE(c->session->login().WebLoginRunning());
+  c->settings.password = "secret";
+  c->session->StartCookieLogin();
+  ASSERT_TRUE(WaitFor([&] { return !c->session->login().WebLoginRunning(); }));
+  EXPECT_NE(c->settings.cookie.find("Y=v"), std::string::npos) << c->display.text;
+  EXPECT_FALSE(c->Shows("Authentication Failed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SessionLoopback,
                          ::testing::Values(ConnectionMode::kYmsg, ConnectionMode::kDhtml),
                          [](const auto& info) {
