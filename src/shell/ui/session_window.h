@@ -1,8 +1,9 @@
 #pragma once
 // The main window's side of the client session: the SessionView the
 // session writes through, on TForm1 (status bar, caption, chat display,
-// user lists, input box, the "Scroll" check, the sent-lines panel), the shell (counters, InRoom, ticker, fades) and
-// the login dialog. It only moves texts between the session and widgets.
+// user lists, input box, the "Scroll" check, the sent-lines panel), the
+// shell (counters, InRoom, ticker, fades) and the login dialog. It only
+// moves texts between the session and widgets.
 #include <QPointer>
 
 #include <memory>
