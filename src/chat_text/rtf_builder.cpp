@@ -105,22 +105,33 @@ void AppendChar(std::string& out, char c, std::size_t index) {
   if (c == '\\') out += '\\';
 }
 
-// Runs of the alternating and fade renderings: one index per character and
-// per smiley.
-std::string EffectRuns(std::string_view text, SmileySource* smileys) {
-  std::string out;
-  out.reserve(text.size() * 8);
+// The colour indices of the alternating and fade renderings: one index per
+// character and one per smiley, counted from 1. Calls onSmiley(pos, len)
+// for a smiley code and onChar(pos, index) for every other character.
+template <class OnSmiley, class OnChar>
+void WalkEffectIndices(std::string_view text, const SmileySource* smileys, OnSmiley onSmiley,
+                       OnChar onChar) {
   std::size_t index = 1;
   for (std::size_t i = 0; i < text.size();) {
     if (const std::size_t len = SmileyAt(smileys, text, i); len > 0) {
-      out += smileys->PictureRtf(text.substr(i, len));
+      onSmiley(i, len);
       ++index;
       i += len;
       continue;
     }
-    AppendChar(out, text[i], index++);
+    onChar(i, index++);
     ++i;
   }
+}
+
+// Runs of the alternating and fade renderings.
+std::string EffectRuns(std::string_view text, SmileySource* smileys) {
+  std::string out;
+  out.reserve(text.size() * 8);
+  WalkEffectIndices(
+      text, smileys,
+      [&](std::size_t pos, std::size_t len) { out += smileys->PictureRtf(text.substr(pos, len)); },
+      [&](std::size_t pos, std::size_t index) { AppendChar(out, text[pos], index); });
   return out;
 }
 
@@ -324,6 +335,37 @@ std::string BuildRtf(std::string_view markup, bool smileysOn, bool useGivenFont,
   runs.reserve(text.size() * 8);
   WalkPlain(text, codes, codes, table, &runs);
   return RtfDocumentText(style, table, runs);
+}
+
+std::vector<std::optional<Rgb>> EffectCharColours(std::string_view markup,
+                                                  std::string_view text,
+                                                  const SmileySource* smileys) {
+  std::vector<std::optional<Rgb>> colours(text.size());
+  const bool alt = markup::Contains(markup, "<alt");
+  if (alt || markup::Contains(markup, "<fade")) {
+    const std::vector<Rgb> table =
+        alt ? AltColourTable(EffectColours(markup, "<alt"), text)
+            : FadeColourTable(EffectColours(markup, "<fade"), RemoveSmileys(text, smileys));
+    WalkEffectIndices(
+        text, smileys, [](std::size_t, std::size_t) {},
+        [&](std::size_t pos, std::size_t index) {
+          if (index <= table.size()) colours[pos] = table[index - 1];
+        });
+    return colours;
+  }
+  if (markup::Contains(markup, "<alw")) {
+    std::size_t pos = 0;
+    for (const AlwPiece& piece : AlternateWords(EffectColours(markup, "<alw"), text, smileys)) {
+      // The pieces cover the text and one added space; that space has no
+      // character of the text to colour.
+      const std::size_t end = std::min(text.size(), pos + piece.text.size());
+      if (!piece.smiley) {
+        for (std::size_t i = pos; i < end; ++i) colours[i] = piece.colour;
+      }
+      pos = end;
+    }
+  }
+  return colours;
 }
 
 std::vector<AlwPiece> AlternateWords(std::string_view colours, std::string_view sectionText,

@@ -13,6 +13,7 @@
 // length of the text and of the colour list.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,15 @@ struct AlwPiece {
 // start of a word becomes its own piece and does not count as a word.
 std::vector<AlwPiece> AlternateWords(std::string_view colours, std::string_view sectionText,
                                      const SmileySource* smileys);
+
+// The colour each character of `text` shows when rendered with the effect of
+// `markup`, using the arithmetic of the renderings above: "<alt" and "<fade"
+// as BuildRtf colours them (entry i is the colour of text[i]), "<alw" as
+// AlternateWords colours the words. Characters of a smiley code, characters
+// whose colour index lies past the colour table, and every character when
+// the markup holds no effect have no colour (nullopt).
+std::vector<std::optional<Rgb>> EffectCharColours(std::string_view markup,
+                                                  std::string_view text,
+                                                  const SmileySource* smileys = nullptr);
 
 }  // namespace zorbit

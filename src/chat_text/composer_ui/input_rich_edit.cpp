@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include "chat_text/composer/chat_line_composer.h"
+#include "chat_text/composer/effect_tag.h"
+#include "chat_text/rtf_builder.h"
 #include "platform/cp1252.h"
 
 namespace zorbit {
@@ -16,12 +19,39 @@ bool InsertsText(const QKeyEvent* e) {
   return !e->text().isEmpty() && e->text().at(0).isPrint();
 }
 
+// The effect tag a sent line would carry: the cloned tag when there is one,
+// else the Fade Selector's. Empty when no colour is readable.
+std::string EffectMarkup(const ComposerSettings& s) {
+  if (!s.clonedEffectTag.empty()) return "<" + s.clonedEffectTag + ">";
+  return BuildEffectTag(s.effectKind, s.fadeColours).open;
+}
+
+// The text as bytes with one byte per character of `plain`, so that byte i
+// is character i (a line break reads as the space it is sent as).
+std::string PreviewBytes(QString plain) {
+  plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  std::string bytes = ToCp1252(plain);
+  if (bytes.size() == static_cast<std::size_t>(plain.size())) return bytes;
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(plain.size()));
+  for (const QChar c : plain) {
+    const std::string one = ToCp1252(QString(c));
+    bytes += one.size() == 1 ? one[0] : '?';
+  }
+  return bytes;
+}
+
 }  // namespace
 
 InputRichEdit::InputRichEdit(MessageComposer& composer, QWidget* parent)
     : QTextEdit(parent), composer_(composer) {
   setObjectName(QStringLiteral("Richedit2"));
   setAcceptRichText(false);
+  preview_timer_.setInterval(kPreviewIntervalMs);
+  connect(&preview_timer_, &QTimer::timeout, this, &InputRichEdit::RenderEffectPreview);
+  connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+    if (!preview_painting_) preview_dirty_ = true;
+  });
   ApplyTypingAttributes();
 }
 
@@ -165,6 +195,80 @@ void InputRichEdit::ApplyTypingAttributes() {
   f.setFontItalic(s.italic);
   f.setFontUnderline(s.underline);
   setCurrentCharFormat(f);  // what typed text takes
+  SyncEffectPreview();
+}
+
+void InputRichEdit::SyncEffectPreview() {
+  if (composer_.Settings().effectsOn) {
+    if (!preview_timer_.isActive()) {
+      preview_dirty_ = true;
+      preview_timer_.start();
+    }
+    return;
+  }
+  if (preview_timer_.isActive() || !preview_markup_.empty()) {
+    preview_timer_.stop();
+    ClearPreview();
+  }
+}
+
+void InputRichEdit::RenderEffectPreview() {
+  if (!composer_.Settings().effectsOn) {
+    SyncEffectPreview();
+    return;
+  }
+  const std::string markup = EffectMarkup(composer_.Settings());
+  if (!preview_dirty_ && markup == preview_markup_) return;
+  preview_dirty_ = false;
+  if (markup.empty()) {
+    ClearPreview();
+    return;
+  }
+  PaintPreview(markup);
+  preview_markup_ = markup;
+  ++preview_renders_;
+}
+
+void InputRichEdit::PaintPreview(const std::string& effectMarkup) {
+  const std::string bytes = PreviewBytes(toPlainText());
+  const std::vector<std::optional<Rgb>> colours = EffectCharColours(effectMarkup, bytes);
+  preview_painting_ = true;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    QList<QTextLayout::FormatRange> ranges;
+    const auto start = static_cast<std::size_t>(block.position());
+    const auto end = std::min(colours.size(), start + static_cast<std::size_t>(block.length()));
+    for (std::size_t i = start; i < end;) {
+      std::size_t j = i + 1;
+      while (j < end && colours[j] == colours[i]) ++j;
+      if (const auto& c = colours[i]) {
+        QTextLayout::FormatRange r;
+        r.start = static_cast<int>(i - start);
+        r.length = static_cast<int>(j - i);
+        r.format.setForeground(QColor(c->red, c->green, c->blue));
+        ranges.append(r);
+      }
+      i = j;
+    }
+    QTextLayout* layout = block.layout();
+    if (layout && (!ranges.isEmpty() || !layout->formats().isEmpty())) {
+      layout->setFormats(ranges);
+      document()->markContentsDirty(block.position(), block.length());
+    }
+  }
+  preview_painting_ = false;
+}
+
+void InputRichEdit::ClearPreview() {
+  preview_painting_ = true;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    QTextLayout* layout = block.layout();
+    if (!layout || layout->formats().isEmpty()) continue;
+    layout->clearFormats();
+    document()->markContentsDirty(block.position(), block.length());
+  }
+  preview_painting_ = false;
+  preview_markup_.clear();
+  preview_dirty_ = true;
 }
 
 }  // namespace zorbit

@@ -5,8 +5,15 @@
 // user list, the up arrow opens the history drop-down, Space and apostrophe
 // mark misspelt words while the "ABC" dictionary is on. Every decision is
 // the composer's; this class only moves text between the widget and it.
+//
+// While the effects toggle is on, a timer shows the chosen effect on the
+// typed text: the characters are painted in the colours the chat display
+// would give them. The colours are an overlay on the block layouts, not
+// character formats, so the text, its undo history and the typing
+// attributes (the toolbar's) are left as they are.
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +57,19 @@ class InputRichEdit : public QTextEdit {
   // The text as the system's CP1252 bytes.
   std::string TextBytes() const;
 
+  // The live effect preview. Starts the preview timer when the effects
+  // toggle is on; when it is off, stops it and shows the text in its own
+  // (toolbar) colours again. The main window calls it when the toggle
+  // changes; every key and every send call it too.
+  void SyncEffectPreview();
+  // One tick of the preview timer: colours the text with the effect when
+  // the text or the effect changed since the last rendering.
+  void RenderEffectPreview();
+  static constexpr int kPreviewIntervalMs = 400;
+  const QTimer& PreviewTimer() const { return preview_timer_; }
+  // How many times the preview coloured the text.
+  int PreviewRenders() const { return preview_renders_; }
+
  signals:
   // Enter or "Send" handed a text to the composer.
   void submitted(const zorbit::SubmitResult& result);
@@ -64,11 +84,19 @@ class InputRichEdit : public QTextEdit {
   void Submit(SubmitKey key);
   bool CompleteId();
   void MarkLastWord();
+  void PaintPreview(const std::string& effectMarkup);
+  void ClearPreview();
 
   MessageComposer& composer_;
   SpellDictionary dictionary_;
   std::function<std::vector<std::string>()> room_ids_;
   QPointer<QComboBox> history_box_;
+
+  QTimer preview_timer_;
+  bool preview_dirty_ = true;      // the document changed since the last rendering
+  bool preview_painting_ = false;  // our own overlay change, not an edit
+  std::string preview_markup_;     // the effect of the last rendering
+  int preview_renders_ = 0;
 };
 
 }  // namespace zorbit
