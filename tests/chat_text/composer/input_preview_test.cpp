@@ -11,34 +11,19 @@
 
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "chat_text/rtf_builder.h"
-#include "composer_recorders.h"
+#include "input_box_rig.h"
 
 namespace zorbit {
 namespace {
 
-class InputPreviewTest : public ::testing::Test {
+class InputPreviewTest : public testing::InputBoxRig {
  protected:
+  InputPreviewTest() : InputBoxRig(Toolbar()) {}
   static ComposerSettings Toolbar() {
     ComposerSettings s;
     s.textColour = {10, 20, 30};
     s.fadeColours = {"FF0000", "0000FF"};
     return s;
-  }
-  ComposerSettings settings = Toolbar();
-  HackersDictionary dict;
-  testing::RecordingSender sender;
-  testing::RecordingEcho echo;
-  ChatSender chat{sender, echo, settings};
-  MessageComposer composer{chat, settings, dict};
-  QWidget window;
-  InputRichEdit* box = new InputRichEdit(composer, &window);
-
-  void TypeText(const QString& text) {
-    for (const QChar c : text) {
-      QKeyEvent e(QEvent::KeyPress, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A,
-                  Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(box, &e);
-    }
   }
   void ToggleEffects(bool on) {
     settings.effectsOn = on;
@@ -70,7 +55,7 @@ class InputPreviewTest : public ::testing::Test {
 };
 
 TEST_F(InputPreviewTest, FadeColoursTheCharactersLikeTheRenderer) {
-  TypeText(QStringLiteral("hello"));
+  Type(QStringLiteral("hello"));
   const int undoSteps = box->document()->availableUndoSteps();
   ToggleEffects(true);
   EXPECT_TRUE(box->PreviewTimer().isActive());
@@ -90,7 +75,7 @@ TEST_F(InputPreviewTest, FadeColoursTheCharactersLikeTheRenderer) {
 
 TEST_F(InputPreviewTest, TheTimerPaintsWithoutBeingAsked) {
   ToggleEffects(true);
-  TypeText(QStringLiteral("hi"));
+  Type(QStringLiteral("hi"));
   QEventLoop loop;
   QObject::connect(&box->PreviewTimer(), &QTimer::timeout, &loop, &QEventLoop::quit);
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a safety net only
@@ -125,7 +110,7 @@ TEST_F(InputPreviewTest, UnchangedTextIsNotPaintedAgainButEditsAre) {
   box->RenderEffectPreview();
   EXPECT_EQ(box->PreviewRenders(), 1);
   box->moveCursor(QTextCursor::End);
-  TypeText(QStringLiteral("!"));
+  Type(QStringLiteral("!"));
   box->RenderEffectPreview();
   EXPECT_EQ(box->PreviewRenders(), 2);
   EXPECT_EQ(ShownColour(5), FadeColourTable("#FF0000,#0000FF", "hello!").back());
@@ -141,10 +126,10 @@ TEST_F(InputPreviewTest, ClonedTagIsPreviewedInsteadOfTheSelectorsColours) {
 
 TEST_F(InputPreviewTest, ToggleOffRestoresTheToolbarColourAndStopsTheTimer) {
   settings.sendOnEnter = false;  // Enter breaks the line
-  TypeText(QStringLiteral("hello"));
+  Type(QStringLiteral("hello"));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   QCoreApplication::sendEvent(box, &enter);
-  TypeText(QStringLiteral("you"));
+  Type(QStringLiteral("you"));
   ASSERT_EQ(box->document()->blockCount(), 2);
   ToggleEffects(true);
   box->RenderEffectPreview();

@@ -9,32 +9,14 @@
 #include <QWidget>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
-#include "composer_recorders.h"
+#include "input_box_rig.h"
 #include "platform/cp1252.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
 namespace {
 
-class InputBoxTest : public ::testing::Test {
- protected:
-  ComposerSettings settings;
-  HackersDictionary dict;
-  testing::RecordingSender sender;
-  testing::RecordingEcho echo;
-  ChatSender chat{sender, echo, settings};
-  MessageComposer composer{chat, settings, dict};
-  QWidget window;
-  InputRichEdit* box = new InputRichEdit(composer, &window);
-
-  void Key(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QCoreApplication::sendEvent(box, &e);
-  }
-  void Type(const QString& text) {
-    for (const QChar c : text) Key(c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(c));
-  }
-};
+using InputBoxTest = testing::InputBoxRig;
 
 TEST_F(InputBoxTest, EnterSendsClearsAndRemembers) {
   box->setPlainText(QStringLiteral("hello room"));
