@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "chat_text/composer_ui/tform9.h"
 #include "chat_text/ui/chat_display_mouse.h"
 #include "chat_text/ui/rich_edit_chat_port.h"
 #include "platform/cp1252.h"
@@ -30,6 +31,41 @@
 #endif
 
 namespace zorbit {
+namespace {
+
+// The formatting tool bar's changes reach the session's composer; its fade
+// button opens the Fade Selector, made on first use in the place of the
+// window that stood for it since start-up.
+FontBarHooks FontBarHooksFor(ShellApp& app) {
+  FontBarHooks h;
+  h.syncComposer = [&app] {
+    if (ClientSession* session = app.session()) session->SyncComposer();
+  };
+  h.dropClonedTag = [&app] {
+    if (ClientSession* session = app.session()) session->composer_settings().clonedEffectTag.clear();
+  };
+  h.showFadeSelector = [&app] {
+    TForm1* form = app.form();
+    if (!form) return;
+    if (!qobject_cast<TForm9*>(form->SecondaryWindow("TForm9"))) {
+      auto* fade = new TForm9(app.lists(), app.settings(), {}, form);
+      if (QWidget* old = form->ReplaceSecondaryWindow("TForm9", fade)) {
+        old->deleteLater();
+      } else {
+        form->AddSecondaryWindow("TForm9", fade);
+      }
+      // Its colours and kind reach the composer when it closes.
+      QObject::connect(fade, &QDialog::finished, form, [&app, form] {
+        if (ClientSession* session = app.session()) session->SyncComposer();
+        if (form->Richedit2) form->Richedit2->ApplyTypingAttributes();
+      });
+    }
+    form->ShowWindow("TForm9");
+  };
+  return h;
+}
+
+}  // namespace
 
 ShellApp::ShellApp() {
   timer1_.setObjectName(QStringLiteral("Timer1"));
@@ -70,9 +106,11 @@ void ShellApp::StartSession() {
     for (int row = 0; row < model.size(); ++row) ids.push_back(model.NameAt(row));
     return ids;
   });
+  form_->AttachFontBar(settings_, FontBarHooksFor(*this));
   ConnectDisplayMouse();
   hooks::SetSubsystemTarget(session_.get());
 }
+
 
 void ShellApp::ConnectDisplayMouse() {
   ChatMouseHooks h;

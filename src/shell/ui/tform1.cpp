@@ -4,6 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
 #include <QPalette>
 #include <QComboBox>
 #include <QFrame>
@@ -28,6 +33,7 @@
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/user_list_panel.h"
 #include "shell/app/shell_texts.h"
+#include "shell/settings_model.h"
 
 namespace zorbit {
 namespace {
@@ -43,6 +49,30 @@ void SetRole(QWidget* w, QPalette::ColorRole role, std::uint32_t windows_colour)
 }
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
+
+int WindowsColourOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// The font box lists the installed fonts when it is first opened, so that
+// start-up does not enumerate them.
+class LazyFontBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    if (!filled_) {
+      filled_ = true;
+      const QSignalBlocker quiet(this);
+      const QString current = currentText();
+      clear();
+      addItems(QFontDatabase::families());
+      setCurrentIndex(findText(current));
+      setEditText(current);
+    }
+    QComboBox::showPopup();
+  }
+
+ private:
+  bool filled_ = false;
+};
 
 }  // namespace
 
@@ -150,27 +180,7 @@ void TForm1::BuildCentre(QWidget* central) {
 }
 
 void TForm1::BuildToolBars() {
-  // Formatting: colour, font, size, bold/italic/underline, fade/alt. The
-  // composer gives them their work; until then they are inert.
-  FontBar = new QToolBar(QStringLiteral("Font Bar"), this);
-  FontBar->setObjectName(QStringLiteral("FontBar"));
-  FontBar->addWidget(new QComboBox(FontBar));  // colour
-  // The font box lists the fonts when the composer fills it; a plain box
-  // keeps start-up from enumerating every installed font.
-  auto* font = new QComboBox(FontBar);
-  font->setEditable(true);
-  font->addItem(QStringLiteral("Arial"));
-  FontBar->addWidget(font);
-  auto* size = new QSpinBox(FontBar);
-  size->setRange(6, 36);
-  size->setValue(11);
-  FontBar->addWidget(size);
-  for (const char* style : {"B", "I", "U"}) {
-    QAction* a = FontBar->addAction(Q(style));
-    a->setCheckable(true);
-  }
-  FontBar->addWidget(new QCheckBox(QStringLiteral("F/Alt"), FontBar));
-  FontBar->setEnabled(false);
+  BuildFontBar();
 
   // Voice and zoom: talk button, gauges, zoom "+"/"-", dictionary "ABC".
   VoiceBar = new QToolBar(QStringLiteral("Voice Bar"), this);
@@ -259,6 +269,129 @@ void TForm1::AttachComposer(MessageComposer& composer) {
   connect(SendButton, &QPushButton::clicked, Richedit2, &InputRichEdit::Send);
 }
 
+void TForm1::BuildFontBar() {
+  // Formatting: colour, font, size, bold/italic/underline, fade/alt. Inert
+  // and disabled until AttachFontBar binds it to the settings.
+  FontBar = new QToolBar(QStringLiteral("Font Bar"), this);
+  FontBar->setObjectName(QStringLiteral("FontBar"));
+  FontColourButton = new QToolButton(FontBar);
+  FontColourButton->setObjectName(QStringLiteral("FontColourButton"));
+  FontColourButton->setToolTip(QStringLiteral("Text colour"));
+  FontBar->addWidget(FontColourButton);
+  FontNameBox = new LazyFontBox(FontBar);
+  FontNameBox->setObjectName(QStringLiteral("FontNameBox"));
+  FontNameBox->setEditable(true);
+  FontNameBox->setInsertPolicy(QComboBox::NoInsert);
+  FontNameBox->addItem(QStringLiteral("Arial"));
+  FontBar->addWidget(FontNameBox);
+  FontSizeBox = new QComboBox(FontBar);
+  FontSizeBox->setObjectName(QStringLiteral("FontSizeBox"));
+  FontSizeBox->setEditable(true);
+  FontSizeBox->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "36"})
+    FontSizeBox->addItem(Q(size));
+  FontSizeBox->setCurrentText(Q(FontBarBinding::kDefaultSizeText));
+  FontBar->addWidget(FontSizeBox);
+  QAction** styles[] = {&BoldAction, &ItalicAction, &UnderlineAction};
+  const char* captions[] = {"B", "I", "U"};
+  for (int i = 0; i < 3; ++i) {
+    *styles[i] = FontBar->addAction(Q(captions[i]));
+    (*styles[i])->setCheckable(true);
+  }
+  FAltBox = new QCheckBox(QStringLiteral("F/Alt"), FontBar);
+  FAltBox->setObjectName(QStringLiteral("FAltBox"));
+  FontBar->addWidget(FAltBox);
+  FadeSelectorAction = FontBar->addAction(QStringLiteral("Fade..."));
+  FadeSelectorAction->setToolTip(QStringLiteral("Fade Selector..."));
+  FontBar->setEnabled(false);
+}
+
+void TForm1::AttachFontBar(SettingsModel& settings, FontBarHooks hooks) {
+  if (font_bar_ || !Richedit2) return;
+  font_bar_ = std::make_unique<FontBarBinding>(settings, std::move(hooks));
+  RefreshFontBar();
+  ConnectFontBar();
+  FontBar->setEnabled(true);
+}
+
+void TForm1::ConnectFontBar() {
+  FontBarBinding& b = *font_bar_;
+  auto name = [this, &b] {
+    b.SetFontName(ToCp1252(FontNameBox->currentText()));
+    FontBarChanged();
+  };
+  connect(FontNameBox, &QComboBox::textActivated, this, name);
+  connect(FontNameBox->lineEdit(), &QLineEdit::editingFinished, this, name);
+  auto size = [this, &b] {
+    const QString shown = QString::fromStdString(b.SetSizeText(ToCp1252(FontSizeBox->currentText())));
+    if (FontSizeBox->currentText() != shown) {
+      const QSignalBlocker quiet(FontSizeBox);
+      FontSizeBox->setCurrentText(shown);
+    }
+    FontBarChanged();
+  };
+  connect(FontSizeBox, &QComboBox::textActivated, this, size);
+  connect(FontSizeBox->lineEdit(), &QLineEdit::editingFinished, this, size);
+  const std::pair<QAction*, void (FontBarBinding::*)(bool)> styles[] = {
+      {BoldAction, &FontBarBinding::SetBold},
+      {ItalicAction, &FontBarBinding::SetItalic},
+      {UnderlineAction, &FontBarBinding::SetUnderline}};
+  for (const auto& [action, set] : styles) {
+    connect(action, &QAction::toggled, this, [this, &b, set](bool on) {
+      (b.*set)(on);
+      FontBarChanged();
+    });
+  }
+  connect(FAltBox, &QCheckBox::toggled, this, [this, &b](bool on) {
+    b.SetEffectsOn(on);
+    FontBarChanged();
+    Richedit2->SyncEffectPreview();
+  });
+  connect(FadeSelectorAction, &QAction::triggered, this, [this, &b] {
+    b.OpenFadeSelector();
+    FontBarChanged();
+  });
+  connect(FontColourButton, &QToolButton::clicked, this, &TForm1::ShowColourPicker);
+}
+
+void TForm1::RefreshFontBar() {
+  if (!font_bar_) return;
+  const FontBarState s = font_bar_->State();
+  {
+    const QSignalBlocker q1(FontNameBox), q2(FontSizeBox), q3(BoldAction), q4(ItalicAction),
+        q5(UnderlineAction), q6(FAltBox);
+    FontNameBox->setEditText(FromCp1252(s.fontName));
+    FontSizeBox->setCurrentText(QString::fromStdString(s.sizeText));
+    BoldAction->setChecked(s.bold);
+    ItalicAction->setChecked(s.italic);
+    UnderlineAction->setChecked(s.underline);
+    FAltBox->setChecked(s.effectsOn);
+  }
+  QPixmap swatch(16, 16);
+  swatch.fill(Colour(static_cast<std::uint32_t>(s.textColour)));
+  FontColourButton->setIcon(QIcon(swatch));
+}
+
+void TForm1::FontBarChanged() {
+  RefreshFontBar();
+  if (Richedit2) Richedit2->ApplyTypingAttributes();
+}
+
+void TForm1::ShowColourPicker() {
+  if (!font_bar_) return;
+  if (!colour_picker_) {
+    colour_picker_ = new QColorDialog(this);
+    colour_picker_->setObjectName(QStringLiteral("ColourPicker"));
+    colour_picker_->setOption(QColorDialog::DontUseNativeDialog);
+    connect(colour_picker_, &QColorDialog::colorSelected, this, [this](const QColor& c) {
+      font_bar_->SetTextColour(WindowsColourOf(c));
+      FontBarChanged();
+    });
+  }
+  colour_picker_->setCurrentColor(Colour(static_cast<std::uint32_t>(font_bar_->State().textColour)));
+  colour_picker_->open();  // not modal to the caller: no nested event loop
+}
+
 void TForm1::SetChatBackground(std::uint32_t c) {
   SetRole(Richedit1, QPalette::Base, c);
 }
@@ -293,6 +426,16 @@ void TForm1::ShowWindow(const std::string& window_class) {
 
 void TForm1::AddSecondaryWindow(const std::string& window_class, QWidget* window) {
   windows_.emplace_back(window_class, window);
+}
+
+QWidget* TForm1::ReplaceSecondaryWindow(const std::string& window_class, QWidget* window) {
+  for (auto& [name, w] : windows_) {
+    if (name != window_class) continue;
+    QWidget* old = w;
+    w = window;
+    return old;
+  }
+  return nullptr;
 }
 
 QWidget* TForm1::SecondaryWindow(const std::string& window_class) const {
@@ -353,6 +496,12 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
+  // The settings are loaded by now: the tool bar shows them, and the
+  // composer and the input box take them without waiting for a timer tick.
+  if (font_bar_) {
+    font_bar_->SyncComposer();
+    FontBarChanged();
+  }
   if (shown_handler_) QTimer::singleShot(0, this, shown_handler_);
 }
 

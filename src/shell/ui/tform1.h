@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@
 #include "shell/app/colour_schemes.h"
 #include "shell/app/menu_table.h"
 #include "shell/app/shell_view.h"
+#include "shell/ui/font_bar_binding.h"
 
 class QAction;
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -33,6 +38,7 @@ namespace zorbit {
 
 class InputRichEdit;
 class MessageComposer;
+struct SettingsModel;
 
 class TForm1 : public QMainWindow, public ShellView {
   Q_OBJECT
@@ -51,6 +57,9 @@ class TForm1 : public QMainWindow, public ShellView {
   // Secondary windows, by class name, in creation order.
   void AddSecondaryWindow(const std::string& window_class, QWidget* window);
   QWidget* SecondaryWindow(const std::string& window_class) const;
+  // Puts `window` in the place of that class's window and returns the one
+  // it replaces (nullptr, and nothing replaced, when there is none).
+  QWidget* ReplaceSecondaryWindow(const std::string& window_class, QWidget* window);
   const std::vector<std::pair<std::string, QWidget*>>& SecondaryWindows() const {
     return windows_;
   }
@@ -73,6 +82,12 @@ class TForm1 : public QMainWindow, public ShellView {
   void SetInfoText(const std::string& text);
   // Makes the input box `Richedit2` on the composer; "Send" sends through it.
   void AttachComposer(MessageComposer& composer);
+  // Gives the formatting tool bar its work once the input box exists: its
+  // controls show `settings` and write it back (FontBarBinding), and the
+  // input box takes every change as its typing attributes. Enables the bar.
+  void AttachFontBar(SettingsModel& settings, FontBarHooks hooks);
+  // Shows the settings in the tool bar again (after they were loaded).
+  void RefreshFontBar();
 
   // Runs once when the window closes, before it is gone (the shutdown).
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -91,6 +106,17 @@ class TForm1 : public QMainWindow, public ShellView {
   UserListBox* ListBox2 = nullptr;
   QPushButton* Panel16 = nullptr;
   QToolBar* FontBar = nullptr;
+  // The formatting tool bar's controls.
+  QToolButton* FontColourButton = nullptr;
+  QComboBox* FontNameBox = nullptr;
+  QComboBox* FontSizeBox = nullptr;
+  QAction* BoldAction = nullptr;
+  QAction* ItalicAction = nullptr;
+  QAction* UnderlineAction = nullptr;
+  QCheckBox* FAltBox = nullptr;
+  QAction* FadeSelectorAction = nullptr;
+  // The text colour picker (made on first use).
+  QColorDialog* ColourPicker() const { return colour_picker_; }
   QToolBar* VoiceBar = nullptr;
   // The input box; made by AttachComposer (null until then).
   InputRichEdit* Richedit2 = nullptr;
@@ -110,6 +136,10 @@ class TForm1 : public QMainWindow, public ShellView {
   void BuildAlertBar(QWidget* top);
   void BuildCentre(QWidget* central);
   void BuildToolBars();
+  void BuildFontBar();
+  void ConnectFontBar();
+  void ShowColourPicker();
+  void FontBarChanged();
   void BuildMenu(QMenuBar* bar);
   QMenu* MenuAt(QMenuBar* bar, const std::string& path);
 
@@ -118,6 +148,8 @@ class TForm1 : public QMainWindow, public ShellView {
   std::vector<std::pair<std::string, QWidget*>> windows_;
   void PaintStatusText(std::uint32_t windows_colour);
   QHBoxLayout* input_row_ = nullptr;
+  std::unique_ptr<FontBarBinding> font_bar_;
+  QColorDialog* colour_picker_ = nullptr;
   std::optional<std::uint32_t> input_background_;
   std::uint32_t status_normal_ = 0x00FFFF;
   std::uint32_t status_alert_ = 0x00FFFF;
