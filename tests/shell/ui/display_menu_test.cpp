@@ -24,6 +24,7 @@
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
 #include "support/temp_dir.h"
+#include "started_shell.h"
 
 namespace zorbit {
 namespace {
@@ -32,23 +33,9 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class DisplayMenuTest : public ::testing::Test {
+class DisplayMenuTest : public testing::StartedShellTest {
  protected:
-  void SetUp() override {
-    SetAppDirForTesting(dir_.path());
-    // A record as an earlier run leaves it: no first-run processor check.
-    TempDir scratch;
-    ASSERT_TRUE(SaveSettings(SettingsModel{}, scratch.path()));
-    WriteFile(dir_.File("ChatData.Dat"), ReadFile(scratch.File("ChatData.Dat")));
-    app_ = std::make_unique<ShellApp>();
-    app_->Start();
-    ASSERT_NE(app_->session(), nullptr);
-  }
-  void TearDown() override {
-    app_.reset();
-    SetAppDirForTesting("");
-  }
-  TForm1& form() { return *app_->form(); }
+  void SetUp() override { StartShell(); }
   ChatDisplay& display() { return app_->session()->display(); }
   QAction& Action(const char* path, const char* caption) {
     QAction* a = form().MenuAction(path, caption);
@@ -68,8 +55,6 @@ class DisplayMenuTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  std::unique_ptr<ShellApp> app_;
 };
 
 TEST_F(DisplayMenuTest, EntriesAreEnabledAndScrollStartsChecked) {

@@ -25,6 +25,7 @@
 #include "shell/ui/tform1.h"
 #include "shell/ui/user_log_lines.h"
 #include "support/temp_dir.h"
+#include "started_shell.h"
 
 namespace zorbit {
 namespace {
@@ -35,16 +36,10 @@ using testing::WriteFile;
 
 constexpr char kRoom[] = "Zorbit Lounge:1";
 
-class DisplayMouseTest : public ::testing::Test {
+class DisplayMouseTest : public testing::StartedShellTest {
  protected:
   void SetUp() override {
-    SetAppDirForTesting(dir_.path());
-    TempDir scratch;
-    ASSERT_TRUE(SaveSettings(SettingsModel{}, scratch.path()));
-    WriteFile(dir_.File("ChatData.Dat"), ReadFile(scratch.File("ChatData.Dat")));
-    app_ = std::make_unique<ShellApp>();
-    app_->Start();
-    ASSERT_NE(app_->session(), nullptr);
+    StartShell();
     ASSERT_NE(app_->display_mouse(), nullptr);
     // bob is in the room, gone has left it.
     RoomSession& room = app_->session()->room();
@@ -61,11 +56,6 @@ class DisplayMouseTest : public ::testing::Test {
     end.insertBlock();
     form().Richedit1->resize(600, 400);
   }
-  void TearDown() override {
-    app_.reset();
-    SetAppDirForTesting("");
-  }
-  TForm1& form() { return *app_->form(); }
   ChatDisplay& display() { return app_->session()->display(); }
 
   // Presses `button` on the middle of the last occurrence of `word`.
@@ -101,8 +91,6 @@ class DisplayMouseTest : public ::testing::Test {
     return items;
   }
 
-  TempDir dir_;
-  std::unique_ptr<ShellApp> app_;
 };
 
 TEST_F(DisplayMouseTest, RightPressOnAnIdOpensTheUserMenuWhoseLogUserFillsTheUserLogger) {

@@ -23,6 +23,7 @@
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
 #include "support/temp_dir.h"
+#include "started_shell.h"
 
 namespace zorbit {
 namespace {
@@ -31,23 +32,9 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class FontBarTest : public ::testing::Test {
+class FontBarTest : public testing::StartedShellTest {
  protected:
-  void Start(const SettingsModel& saved) {
-    SetAppDirForTesting(dir_.path());
-    TempDir scratch;
-    ASSERT_TRUE(SaveSettings(saved, scratch.path()));
-    WriteFile(dir_.File("ChatData.Dat"), ReadFile(scratch.File("ChatData.Dat")));
-    WriteFile(dir_.File("config.ini"), ReadFile(scratch.File("config.ini")));
-    app_ = std::make_unique<ShellApp>();
-    app_->Start();
-    ASSERT_NE(app_->session(), nullptr);
-  }
-  void TearDown() override {
-    app_.reset();
-    SetAppDirForTesting("");
-  }
-  TForm1& form() { return *app_->form(); }
+  void Start(const SettingsModel& saved) { StartShell(saved, true); }
   const ComposerSettings& composer() { return app_->session()->composer().Settings(); }
   std::string NextLine() {
     return ComposeChatLine("hello", false, false, composer(), ConnectionMode::kYmsg, "me", 0).line;
@@ -59,8 +46,6 @@ class FontBarTest : public ::testing::Test {
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   }
 
-  TempDir dir_;
-  std::unique_ptr<ShellApp> app_;
 };
 
 TEST_F(FontBarTest, ShowsTheSavedSettingsOnceTheComposerIsAttached) {
