@@ -39,6 +39,11 @@ enum class MenuCommand {
   kFind,             // the find window over the display
   kScroll,           // "Scroll": pause / resume the display
   kEnterLeaveMessages,  // "Room Enter / Leave Messages"
+  kHackersCode,         // the composer's text toys and style: stored ...
+  kForceLowercase,
+  kMirrorText,          // ... or kept for the session only
+  kCoolRoviText,
+  kUserReport,          // the "UserStats" window
 };
 
 struct MenuEntry {

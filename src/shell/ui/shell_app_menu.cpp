@@ -90,6 +90,23 @@ void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
         session_->room().SetOptions(options);
       }
       break;
+    case MenuCommand::kHackersCode:
+      settings_.hackersCode = checked;
+      if (session_) session_->SyncComposer();
+      break;
+    case MenuCommand::kForceLowercase:
+      settings_.forceLowercase = checked;
+      if (session_) session_->SyncComposer();
+      break;
+    case MenuCommand::kMirrorText:
+      if (session_) session_->composer_settings().mirrorText = checked;
+      break;
+    case MenuCommand::kCoolRoviText:
+      if (session_) session_->composer_settings().coolRoviText = checked;
+      break;
+    case MenuCommand::kUserReport:
+      form_->ShowWindow("TForm31");
+      break;
     case MenuCommand::kOptions:
       form_->ShowWindow("TForm10");
       break;

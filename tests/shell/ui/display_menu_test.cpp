@@ -167,6 +167,36 @@ TEST_F(DisplayMenuTest, RoomEnterLeaveMessagesFlipsTheSettingTheRoomReads) {
   EXPECT_EQ(app_->session()->room().options().enterLeaveMessages, before);
 }
 
+// The text toys and the lowercase style reach the composer; the stored
+// ones also the settings.
+TEST_F(DisplayMenuTest, TextToysAndLowercaseReachTheComposer) {
+  const ComposerSettings& composer = app_->session()->composer().Settings();
+  Action("Toys/Fun stuff", "Hackers Code").trigger();
+  Action("Toys/Fun stuff", "Mirror your text").trigger();
+  Action("Toys/Fun stuff", "Cool Rovi Text").trigger();
+  Action("Format/Style", "Force text to lowercase").trigger();
+  EXPECT_TRUE(app_->settings().hackersCode);
+  EXPECT_TRUE(app_->settings().forceLowercase);
+  EXPECT_TRUE(composer.hackersCode);
+  EXPECT_TRUE(composer.mirrorText);
+  EXPECT_TRUE(composer.coolRoviText);
+  EXPECT_TRUE(composer.forceLowercase);
+  Action("Toys/Fun stuff", "Mirror your text").trigger();
+  Action("Format/Style", "Force text to lowercase").trigger();
+  EXPECT_FALSE(composer.mirrorText);
+  EXPECT_FALSE(composer.forceLowercase);
+  EXPECT_TRUE(composer.hackersCode);  // a sync keeps the others
+  EXPECT_TRUE(composer.coolRoviText);
+}
+
+TEST_F(DisplayMenuTest, UserReportShowsTheUserStatsWindow) {
+  Action("Toys", "User Report").trigger();
+  QWidget* stats = form().SecondaryWindow("TForm31");
+  ASSERT_NE(stats, nullptr);
+  EXPECT_TRUE(stats->isVisible());
+  EXPECT_EQ(stats->windowTitle().toStdString(), "UserStats");
+}
+
 TEST_F(DisplayMenuTest, CounterPanelShowsSentLinesUntilTheDisplayIsCleared) {
   display().CountSentLine();
   display().CountSentLine();
