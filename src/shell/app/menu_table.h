@@ -44,6 +44,12 @@ enum class MenuCommand {
   kMirrorText,          // ... or kept for the session only
   kCoolRoviText,
   kUserReport,          // the "UserStats" window
+  kAutoRemoveSpaces,    // options that the running subsystems read
+  kHideEnterOfIgnored,
+  kProcessGamesMessages,
+  kViewPicsInZorbit,
+  kSmartAutocomplete,
+  kFollowAnyLeaver,     // the room session's "Follow any user who leaves."
 };
 
 struct MenuEntry {

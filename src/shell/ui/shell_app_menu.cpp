@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "platform/richedit/tmy_rich_edit.h"
+#include "presence/room/room_options_settings.h"
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "shell/session/client_session.h"
 #include "shell/app/cpu_estimate.h"
@@ -84,11 +85,28 @@ void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
       break;
     case MenuCommand::kEnterLeaveMessages:
       settings_.enterLeaveMessages = checked;
-      if (session_) {
-        RoomOptions options = session_->room().options();
-        options.enterLeaveMessages = checked;
-        session_->room().SetOptions(options);
-      }
+      if (session_) session_->room().SetOptions(RoomOptionsFromSettings(settings_));
+      break;
+    case MenuCommand::kHideEnterOfIgnored:
+      settings_.hideEnterOfIgnored = checked;
+      if (session_) session_->room().SetOptions(RoomOptionsFromSettings(settings_));
+      break;
+    // The decoder, the game notice and the display's mouse read these per use.
+    case MenuCommand::kAutoRemoveSpaces:
+      settings_.autoRemoveSpaces = checked;
+      break;
+    case MenuCommand::kProcessGamesMessages:
+      settings_.processGamesMessages = checked;
+      break;
+    case MenuCommand::kViewPicsInZorbit:
+      settings_.quickPic = checked;
+      break;
+    case MenuCommand::kSmartAutocomplete:
+      settings_.smartAutocomplete = checked;
+      if (session_) session_->SyncComposer();
+      break;
+    case MenuCommand::kFollowAnyLeaver:
+      if (session_) session_->room().SetFollowAnyLeaver(checked);
       break;
     case MenuCommand::kHackersCode:
       settings_.hackersCode = checked;

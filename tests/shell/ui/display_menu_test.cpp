@@ -189,6 +189,34 @@ TEST_F(DisplayMenuTest, TextToysAndLowercaseReachTheComposer) {
   EXPECT_TRUE(composer.coolRoviText);
 }
 
+// Options the running subsystems read: the check flips the setting.
+TEST_F(DisplayMenuTest, OptionChecksFlipTheirSettings) {
+  struct Case {
+    const char* path;
+    const char* caption;
+    bool SettingsModel::*setting;
+  };
+  const Case cases[] = {
+      {"Format/Filters", "Auto Remove Spaces", &SettingsModel::autoRemoveSpaces},
+      {"Format/Filters", "Don't show room enter messages if ignored", &SettingsModel::hideEnterOfIgnored},
+      {"Format/Filters", "Process Games Messages", &SettingsModel::processGamesMessages},
+      {"Format", "View pics in zorbit", &SettingsModel::quickPic},
+      {"Format/AI Options", "Smart Autocomplete", &SettingsModel::smartAutocomplete},
+  };
+  for (const Case& c : cases) {
+    QAction& entry = Action(c.path, c.caption);
+    const bool before = app_->settings().*c.setting;
+    EXPECT_EQ(entry.isChecked(), before) << c.caption;
+    entry.trigger();
+    EXPECT_EQ(app_->settings().*c.setting, !before) << c.caption;
+  }
+  EXPECT_EQ(app_->session()->room().options().hideEnterOfIgnored, app_->settings().hideEnterOfIgnored);
+  EXPECT_EQ(app_->session()->composer().Settings().smartAutocomplete, app_->settings().smartAutocomplete);
+
+  Action("Toys/Fun stuff", "Follow any user who leaves").trigger();
+  EXPECT_TRUE(app_->session()->room().state().FollowAnyLeaver);
+}
+
 TEST_F(DisplayMenuTest, UserReportShowsTheUserStatsWindow) {
   Action("Toys", "User Report").trigger();
   QWidget* stats = form().SecondaryWindow("TForm31");
