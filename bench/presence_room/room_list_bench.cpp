@@ -136,13 +136,3 @@ BENCHMARK(BM_JoinLeave10000_PaintAtEnd)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 }  // namespace zorbit
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
