@@ -25,7 +25,7 @@ class PanelView : public RoomView {
   void ChatNewLine() override {}
   void ChatLine(const std::string&) override {}
   void ChatScrollToEnd() override {}
-  void SetStatusText(const std::string&, RoomStatusColour) override {}
+  void SetStatusText(const std::string&, StatusTone) override {}
   void SetCaption(const std::string&) override {}
   bool AskYesNo(const std::string&) override { return false; }
   void ShowMessage(const std::string&) override {}

@@ -1,6 +1,7 @@
 #pragma once
 // A colour as red, green and blue bytes: the one colour type of the status
-// bar, the chat display and the composer.
+// bar, the chat display and the composer, and the one conversion from and
+// to the Windows colour numbers (0x00BBGGRR) that the settings files keep.
 #include <cstdint>
 
 namespace zorbit {
@@ -11,5 +12,16 @@ struct Rgb {
   std::uint8_t blue = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+// A Windows colour (0x00BBGGRR) as red, green, blue; the top byte is ignored.
+constexpr Rgb RgbFromWindowsColour(std::uint32_t colour) {
+  return Rgb{static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+             static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+}
+
+constexpr std::uint32_t WindowsColourFromRgb(Rgb c) {
+  return static_cast<std::uint32_t>(c.red) | (static_cast<std::uint32_t>(c.green) << 8) |
+         (static_cast<std::uint32_t>(c.blue) << 16);
+}
 
 }  // namespace zorbit

@@ -1,7 +1,7 @@
 #pragma once
 // What the composer reads from the toolbar, the options and the menus when it
 // formats and sends a line. The main window keeps one copy up to date from
-// the settings model (composer_ui/composer_binding.h); tests fill it in.
+// the settings model (subsystem/composer_binding.h); tests fill it in.
 #include <string>
 #include <vector>
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "chat_text/composer/effect_tag.h"
-#include "chat_text/composer_ui/composer_binding.h"
+#include "chat_text/subsystem/composer_binding.h"
 #include "platform/app_dir.h"
 #include "platform/cp1252.h"
 #include "shell/list_files.h"

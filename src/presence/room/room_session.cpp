@@ -50,7 +50,7 @@ std::string RoomSession::RequestJoinRoom(std::string_view room) {
   if (!room.empty() && !Knocking()) state_.KnockTarget = TrimText(room);
   const std::string packet = BuildJoinRoom(sender_.Context(), room);
   sender_.SendPacket(packet);
-  view_.SetStatusText("Entered Chat Room..", RoomStatusColour::kNormal);
+  view_.SetStatusText("Entered Chat Room..", StatusTone::kNormal);
   RecordRecentRoom(std::string(room));
   state_.InRoom = true;
   return packet;
@@ -167,7 +167,7 @@ void RoomSession::HandleRoomJoined(const RoomEntry& entry,
 // --- joins and leaves --------------------------------------------------
 
 void RoomSession::ReportFiltered(const std::string& text) {
-  view_.SetStatusText(text, RoomStatusColour::kAlert);
+  view_.SetStatusText(text, StatusTone::kAlert);
   hooks_->LogFiltered(text);
 }
 
@@ -178,7 +178,7 @@ bool RoomSession::CloneBlocked(const std::string& previous, const std::string& n
   if (percent <= options_.cloneEnterLeavePercent) return false;
   const std::string text = " Clone Filter Enabled \"" + previous + "\" Matched Against \"" + name +
                            " " + std::to_string(percent) + "% Blocked Room " + what + " Message";
-  view_.SetStatusText(text, RoomStatusColour::kAlert);
+  view_.SetStatusText(text, StatusTone::kAlert);
   hooks_->LogFiltered(text);
   return true;
 }
@@ -280,7 +280,7 @@ void RoomSession::ShowUserJoined(std::string_view name_in) {
   view_.ChatWrite("User " + name + " Has Joined The Room...", {ChatColour::kBlue, false, true});
   view_.ChatWrite(UserInfoText(name), {ChatColour::kBlack, false, false});
   view_.ChatNewLine();
-  view_.SetStatusText(name + ": Has Joined The Room...", RoomStatusColour::kNormal);
+  view_.SetStatusText(name + ": Has Joined The Room...", StatusTone::kNormal);
   view_.ChatScrollToEnd();
 }
 
@@ -288,7 +288,7 @@ void RoomSession::ShowUserLeft(std::string_view name_in) {
   const std::string name(name_in);
   view_.ChatWrite("User " + name + " Has Left The Room...", {ChatColour::kRed, false, false});
   view_.ChatNewLine();
-  view_.SetStatusText(name + ": Has left The Room...", RoomStatusColour::kNormal);
+  view_.SetStatusText(name + ": Has left The Room...", StatusTone::kNormal);
   view_.ChatScrollToEnd();
 }
 
@@ -317,7 +317,7 @@ void RoomSession::KnockTick() {
   RequestJoinRoom(target);
   view_.SetStatusText("Knocking.. Attempting to get into room: " + target +
                           " Attempt: " + std::to_string(state_.KnockAttempts),
-                      RoomStatusColour::kNormal);
+                      StatusTone::kNormal);
 }
 
 void RoomSession::OfferKnock() {

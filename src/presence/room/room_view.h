@@ -4,9 +4,10 @@
 // panel); tests implement it with a recorder. Texts are code page 1252.
 #include <string>
 
+#include "platform/status_tone.h"
+
 namespace zorbit {
 
-enum class RoomStatusColour { kNormal, kAlert };
 
 enum class ChatColour { kBlack, kRed, kBlue };
 
@@ -35,7 +36,7 @@ class RoomView {
   virtual void ChatScrollToEnd() = 0;
 
   // --- status bar, caption, dialogs
-  virtual void SetStatusText(const std::string& text, RoomStatusColour colour) = 0;
+  virtual void SetStatusText(const std::string& text, StatusTone colour) = 0;
   // "Zorbit - " + OwnId + " You Are In: " + room.
   virtual void SetCaption(const std::string& caption) = 0;
   // A modal yes/no question (the knock offer).

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "platform/rgb.h"
+#include "platform/status_tone.h"
 
 namespace zorbit {
-
 
 inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kOlive{128, 128, 0};
 inline constexpr Rgb kRed{255, 0, 0};
-
-enum class StatusTone { kNormal, kAlert };
 
 class ConnectionView {
  public:

@@ -39,11 +39,8 @@ std::string ByteTotalText(std::int64_t bytes) {
   return std::to_string(bytes / 1024) + "K";
 }
 
-void TrafficCounters::AddSent(std::int64_t length) {
+TrafficTexts TrafficCounters::CountSent(std::int64_t length, int room_users) {
   if (length > 0) sent_ += length;
-}
-
-TrafficTexts TrafficCounters::CountSent(std::int64_t length, int room_users) const {
   return Texts("Sent: ", length, sent_, room_users);
 }
 

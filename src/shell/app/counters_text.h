@@ -26,10 +26,8 @@ struct TrafficTexts {
 // wraps into negative totals.
 class TrafficCounters {
  public:
-  // Called by the send path for every packet it hands to a socket.
-  void AddSent(std::int64_t length);
-  // Texts after a send whose length was already added with AddSent.
-  TrafficTexts CountSent(std::int64_t length, int room_users) const;
+  // Adds the length of one packet handed to a socket and gives the texts.
+  TrafficTexts CountSent(std::int64_t length, int room_users);
   // Adds the length of one socket read and gives the texts.
   TrafficTexts CountReceived(std::int64_t length, int room_users);
 

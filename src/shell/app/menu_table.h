@@ -1,65 +1,28 @@
 #pragma once
-// The main menu as a table: where each entry sits, its caption, and the
-// command the shell runs for it. Entries whose subsystem is not built yet
-// have no command and are shown disabled.
+// The main menu as a table: where each entry sits, its caption, and what
+// choosing it does: run an entry of the command registry, or (a check item)
+// set one setting and announce its group, so the subsystems that read it
+// apply it at once. An entry whose command is not registered, or whose
+// setting nothing running reads yet, is shown disabled.
 #include <cstddef>
 
-namespace zorbit {
+#include "shell/settings_group.h"
+#include "shell/settings_model.h"
 
-enum class MenuCommand {
-  kNone,  // belongs to a subsystem not present yet: disabled
-  kOptions,
-  kLockout,
-  kMailLogin,
-  kEditNick,
-  kExit,
-  kVisibleWindows,
-  kStayOnTop,
-  kMessageSounds,
-  kColourScheme,  // `scheme` says which
-  kAdvertiseHome,
-  kAdvertiseHelp,
-  kCodeCatcher,
-  kTimeInChat,
-  kReleaseMemory,
-  kCpuSpeed,
-  kViewTestButton,
-  kBossKey,
-  kAbout,
-  kCredits,
-  kOnlineHelp,
-  kDonate,
-  kTechyStuff,
-  kLogin,       // "Login": closes the session, shows the login dialog
-  kDisconnect,  // "Disconnect"
-  kClearChatText,
-  kSaveChatText,     // save dialog, then the display's text into the file
-  kCopy,             // the input box when it has the focus, else the display
-  kSelectAll,        // likewise
-  kFind,             // the find window over the display
-  kScroll,           // "Scroll": pause / resume the display
-  kEnterLeaveMessages,  // "Room Enter / Leave Messages"
-  kHackersCode,         // the composer's text toys and style: stored ...
-  kForceLowercase,
-  kMirrorText,          // ... or kept for the session only
-  kCoolRoviText,
-  kUserReport,          // the "UserStats" window
-  kAutoRemoveSpaces,    // options that the running subsystems read
-  kHideEnterOfIgnored,
-  kProcessGamesMessages,
-  kViewPicsInZorbit,
-  kSmartAutocomplete,
-  kFollowAnyLeaver,     // the room session's "Follow any user who leaves."
-};
+namespace zorbit {
 
 struct MenuEntry {
   const char* path;     // top-level menu, then sub-menus joined with "/"; empty: on the bar itself
   const char* caption;
-  MenuCommand command;
+  const char* command = nullptr;  // command registry entry; nullptr: none
   bool checkable = false;
   bool visible = true;
-  int scheme = -1;      // colour scheme number for kColourScheme
+  int scheme = -1;      // colour scheme number of "colour scheme" (its argument)
   bool checked = false; // the check mark when the window is made
+  // A check item bound to a setting: it shows the setting, and choosing it
+  // sets it and announces `group` (kNone: nothing running reads it yet).
+  bool SettingsModel::*setting = nullptr;
+  SettingsGroup group = SettingsGroup::kNone;
 };
 
 // All entries in menu order.

@@ -16,7 +16,7 @@ void HousekeepingTick(bool in_room, bool autosave, TimerHooks& hooks, ShellView&
   hooks.SendKeepAlive();
   if (!autosave) return;
   hooks.SaveEverything();
-  view.SetStatusText("AutoSave Of Ignore List....", StatusColour::kNormal);
+  view.SetStatusText("AutoSave Of Ignore List....", StatusTone::kNormal);
 }
 
 void OneSecondTick(ShellClock& clock, bool in_room, int reconnect_minutes, TimerHooks& hooks,
@@ -28,7 +28,7 @@ void OneSecondTick(ShellClock& clock, bool in_room, int reconnect_minutes, Timer
   if (clock.open_threads >= 0) {
     hooks.SetInfoButtonText("Open Threads: " + std::to_string(clock.open_threads));
     if (clock.open_threads == 0 && !hooks.ProfilePictureQueueActive()) {
-      view.SetStatusText("Profile Picture Retriver Updated!", StatusColour::kNormal);
+      view.SetStatusText("Profile Picture Retriver Updated!", StatusTone::kNormal);
       clock.open_threads = -1;
     }
   }

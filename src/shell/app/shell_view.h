@@ -3,15 +3,16 @@
 // main window implements it; tests implement it with a recorder.
 #include <string>
 
+#include "platform/status_tone.h"
+
 namespace zorbit {
 
-enum class StatusColour { kNormal, kAlert };
 
 class ShellView {
  public:
   virtual ~ShellView() = default;
   // The one-line status bar at the top of the main window (`StatusBar`).
-  virtual void SetStatusText(const std::string& text, StatusColour colour) = 0;
+  virtual void SetStatusText(const std::string& text, StatusTone colour) = 0;
   virtual std::string StatusText() const = 0;
   // Appends one line to the chat display.
   virtual void AppendChatLine(const std::string& text) = 0;

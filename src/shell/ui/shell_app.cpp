@@ -8,7 +8,7 @@
 
 #include "platform/app_dir.h"
 #include "shell/app/shell_texts.h"
-#include "shell/app/subsystem_hooks.h"
+#include "shell/root/client_root.h"
 #include "shell/list_files.h"
 #include "shell/settings_io.h"
 #include "shell/ui/colour_fader.h"
@@ -43,13 +43,13 @@ QTimer& ShellApp::timer(int n) {
 // ---------------------------------------------------------------- counters
 
 void ShellApp::CountSent(std::int64_t length) {
-  const TrafficTexts t = traffic_.CountSent(length, hooks::RoomUserCount());
+  const TrafficTexts t = traffic_.CountSent(length, root_ ? root_->room().UserCount() : 0);
   if (techy_) techy_->ShowSent(t);
   if (form_) form_->SetInfoText(t.info_button);
 }
 
 void ShellApp::CountReceived(std::int64_t length) {
-  const TrafficTexts t = traffic_.CountReceived(length, hooks::RoomUserCount());
+  const TrafficTexts t = traffic_.CountReceived(length, root_ ? root_->room().UserCount() : 0);
   if (techy_) techy_->ShowReceived(t);
   if (form_) form_->SetInfoText(t.info_button);
 }
@@ -72,7 +72,9 @@ void ShellApp::OneSecondTimerTick() {
   if (form_) OneSecondTick(clock_, in_room_, settings_.reconnectMinutes, *this, *form_);
 }
 
-void ShellApp::SendKeepAlive() { hooks::SendKeepAlive(); }
+void ShellApp::SendKeepAlive() {
+  if (root_) root_->connections().manager().SendKeepAlive();
+}
 
 void ShellApp::SaveEverything() {
   SaveAllSettings();
@@ -80,20 +82,29 @@ void ShellApp::SaveEverything() {
   SaveLists(lists_, AppDir());
 }
 
-void ShellApp::UpdateVoiceButtons() { hooks::UpdateVoiceButtons(); }
-void ShellApp::RunProfilePictureQueue() { hooks::RunProfilePictureQueue(); }
-bool ShellApp::ProfilePictureQueueActive() const { return hooks::ProfilePictureQueueActive(); }
+// The voice bar and the profile-picture queue come with their subsystems.
+void ShellApp::UpdateVoiceButtons() {}
+void ShellApp::RunProfilePictureQueue() {}
+bool ShellApp::ProfilePictureQueueActive() const { return false; }
 void ShellApp::SetInfoButtonText(const std::string& text) {
   if (form_) form_->SetInfoText(text);
 }
-void ShellApp::ResumeDisplayScroll() { hooks::ResumeDisplayScroll(); }
+void ShellApp::ResumeDisplayScroll() {
+  if (root_ && form_) root_->display().Tick(form_->Richedit1->hasFocus());
+}
 void ShellApp::ShowRunTime(const std::string& text) {
   if (time_keeper_) time_keeper_->SetRunTime(text);
 }
-void ShellApp::SyncComposer() { hooks::SyncComposer(); }
-bool ShellApp::AnySocketOpen() const { return hooks::AnySocketOpen(); }
-bool ShellApp::LoginInProgress() const { return hooks::LoginInProgress(); }
-void ShellApp::PressLogin() { hooks::PressLoginButton(); }
+void ShellApp::SyncComposer() {
+  if (root_) root_->composer().Sync();
+}
+bool ShellApp::AnySocketOpen() const { return root_ && root_->connections().manager().AnySocketOpen(); }
+bool ShellApp::LoginInProgress() const {
+  return root_ && root_->connections().manager().LoginInProgress();
+}
+void ShellApp::PressLogin() {
+  if (root_) root_->login().PressLogin();
+}
 
 // ---------------------------------------------------------- look and keys
 
@@ -126,8 +137,8 @@ void ShellApp::RegisterRoomHotKeys(bool on) {
     }
     hot_keys_->Register(id, QKeySequence(Qt::Key_F6 + i), [this, i] {
       const std::string room = lists_.quickRooms[static_cast<std::size_t>(i)];
-      hooks::JoinRoom(room);
-      if (form_) form_->SetStatusText(std::string(kAttemptingToJoin) + room, StatusColour::kNormal);
+      if (root_) root_->room().JoinRoom(room);
+      if (form_) form_->SetStatusText(std::string(kAttemptingToJoin) + room, StatusTone::kNormal);
     });
   }
 }
@@ -209,41 +220,11 @@ bool ShellApp::SaveAllSettings() {
   return SaveSettings(settings_, AppDir());
 }
 
-void ShellApp::SyncMenuChecks() {
-  if (!form_) return;
-  const std::pair<const char*, bool> marks[] = {
-      {"Format|Zorbit Message Sounds", settings_.messageSounds},
-      {"Toys/Fun stuff|Code Catcher", settings_.codeCatcher},
-      {"Toys|Enable Boss Key (F10)", settings_.bossKey},
-      {"Format|HotKeys Enabled", settings_.hotKeysEnabled},
-      {"Format|Ding On ID", settings_.dingOnId},
-      {"Format|FlashWindow On ID", settings_.flashWindowOnId},
-      {"Format|Messenger Style Emotes", settings_.messengerStyleEmotes},
-      {"Format|View pics in zorbit", settings_.quickPic},
-      {"View|Room Enter / Leave Messages", settings_.enterLeaveMessages},
-      {"Format/Filters|Cosy Chat", settings_.cosyChat},
-      {"Format/Filters|Auto Reject Add Buddy", settings_.autoRejectAddBuddy},
-      {"Format/Filters|Process Games Messages", settings_.processGamesMessages},
-      {"Format/Filters|Swear Word Filter", settings_.swearFilter},
-      {"Format/Filters|Auto Remove Spaces", settings_.autoRemoveSpaces},
-      {"Format/Filters|Don't show room enter messages if ignored", settings_.hideEnterOfIgnored},
-      {"Format/Style|Force text to lowercase", settings_.forceLowercase},
-      {"Format/Style|Bright color filter", settings_.stopBrightColour},
-      {"Format/AI Options|Smart Autocomplete", settings_.smartAutocomplete},
-      {"Format/AI Options|wb Buddy's", settings_.wbBuddies},
-      {"Format/AI Options|Auto Reply to wb", settings_.autoReplyWb},
-      {"Format/AI Options|Greet buddy when they enter", settings_.greetBuddyOnEnter},
-      {"Format/AI Options|Custom Messages Setup", settings_.customMessagesSetup},
-      {"Format/Visagio|On", settings_.visagioOn},
-      {"Format/Visagio|AutoCheck", settings_.autoVisagioCheck},
-      {"Toys/Fun stuff|Hackers Code", settings_.hackersCode},
-      {"FileShare|Auto Allow Friends Access", settings_.autoAllowFriendsAccess},
-  };
-  for (const auto& [key, on] : marks) {
-    const std::string k = key;
-    const auto bar = k.find('|');
-    if (QAction* a = form_->MenuAction(k.substr(0, bar), k.substr(bar + 1))) a->setChecked(on);
-  }
+void ShellApp::ApplyShellSettings() {
+  if (!hot_keys_) return;
+  RegisterBossKey(settings_.bossKey);
+  RegisterRoomHotKeys(settings_.hotKeysEnabled);
+  if (form_) form_->SyncMenuChecks(settings_);
 }
 
 }  // namespace zorbit

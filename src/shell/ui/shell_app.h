@@ -19,19 +19,18 @@ class QMenu;
 #include "shell/app/lifecycle.h"
 #include "shell/app/menu_table.h"
 #include "shell/app/shell_timers.h"
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "shell/settings_hub.h"
 #include "shell/ui/options_window.h"
 
 namespace zorbit {
 
 class ChatDisplayMouse;
-class ClientSession;
+class ClientRoot;
 class GlobalHotKeys;
 class RichEditChatPort;
-class SessionWindow;
 class LockForm;
 class TForm1;
+class TForm2;
 class TechyStuffForm;
 class TimeKeeperForm;
 class TipsForm;
@@ -51,6 +50,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void Shutdown();
 
   TForm1* form() const { return form_.get(); }
+  SettingsHub& hub() { return hub_; }
   SettingsModel& settings() { return settings_; }
   ListsModel& lists() { return lists_; }
   ShellClock& clock() { return clock_; }
@@ -58,8 +58,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   TrafficCounters& traffic() { return traffic_; }
   bool closing() const { return closing_.load(); }
   const std::atomic<bool>* closing_flag() const { return &closing_; }
-  // The running client (connections, login, room, display, send path).
-  ClientSession* session() const { return session_.get(); }
+  // The running client's subsystems (connections, login, room, display,
+  // composer, commands); null before the main window is made.
+  ClientRoot* root() const { return root_.get(); }
   bool in_room() const { return in_room_; }
   void set_in_room(bool on) { in_room_ = on; }
   const std::string& ping_text() const { return ping_text_; }
@@ -72,8 +73,10 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // `CountSent` / `CountReceived`: traffic displays after a send or a read.
   void CountSent(std::int64_t length);
   void CountReceived(std::int64_t length);
-  // Runs one menu command as if chosen.
-  void RunMenuCommand(MenuCommand command, int scheme, bool checked);
+  // Runs one menu entry as if chosen: its setting, or its command.
+  void RunMenuEntry(const MenuEntry& entry, bool checked);
+  // Runs one entry of the command registry ("techy stuff", "options"...).
+  void RunCommand(const std::string& command, bool checked = false);
   // A colour scheme from the menu: set, then apply.
   void ChooseScheme(int index);
   // `Timer2` / `Timer1` / `Timer3` bodies (tests call them directly).
@@ -113,7 +116,17 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
  private:
   void CreateSecondaryWindows();
   void StartSession();
-  // The login dialog TForm2 bound to the session (null when not built).
+  // The main window's bindings to the subsystems' signals
+  // (main_window_binding.cpp).
+  void BindMainWindow();
+  // The shell's own entries of the command registry (windows, toys, the
+  // edit menu...).
+  void RegisterShellCommands();
+  // The settings the shell itself reads (boss key, room hot keys).
+  void ApplyShellSettings();
+  void FadeStatusBar(std::uint32_t target, int steps);
+  void ShowLoginDialog(bool show);
+  // The login dialog TForm2 bound to the login subsystem.
   QWidget* MakeLoginDialog(QWidget* owner);
   // The login dialog's own cookie window, so there is one "TForm37".
   QWidget* CookieWindowOfLoginDialog();
@@ -129,10 +142,11 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void StartStatusFade();
   void OpenUrl(const std::string& url);
   void ShowLock();
-  void SyncMenuChecks();
 
-  SettingsModel settings_;
-  ListsModel lists_;
+  // The one owner of the settings and lists; the references are shorthand.
+  SettingsHub hub_;
+  SettingsModel& settings_ = hub_.settings();
+  ListsModel& lists_ = hub_.lists();
   ShellClock clock_;
   TrafficCounters traffic_;
   ColourScheme scheme_{};
@@ -147,6 +161,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<std::mutex> process_lock_;
   std::unique_ptr<TForm1> form_;
   OptionsForm* options_ = nullptr;
+  TForm2* login_dialog_ = nullptr;
   TechyStuffForm* techy_ = nullptr;
   TimeKeeperForm* time_keeper_ = nullptr;
   LockForm* lock_ = nullptr;
@@ -154,9 +169,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   TipsForm* tips_ = nullptr;
   std::unique_ptr<GlobalHotKeys> hot_keys_;
   QTimer timer1_, timer2_, timer3_, timer4_;
-  std::unique_ptr<SessionWindow> session_view_;
   std::unique_ptr<RichEditChatPort> chat_port_;
-  std::unique_ptr<ClientSession> session_;
+  std::unique_ptr<ClientRoot> root_;
   ChatDisplayMouse* display_mouse_ = nullptr;  // owned by Richedit1
 };
 

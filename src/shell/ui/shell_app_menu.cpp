@@ -4,12 +4,10 @@
 #include <QUrl>
 
 #include "platform/richedit/tmy_rich_edit.h"
-#include "presence/room/room_options_settings.h"
 #include "chat_text/composer_ui/input_rich_edit.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
 #include "shell/app/cpu_estimate.h"
 #include "shell/app/shell_texts.h"
-#include "shell/app/subsystem_hooks.h"
 #include "shell/ui/find_window.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/platform_window.h"
@@ -49,154 +47,84 @@ void ShellApp::ShowLock() {
   lock_->activateWindow();
 }
 
-void ShellApp::RunMenuCommand(MenuCommand command, int scheme, bool checked) {
-  if (!form_) return;
-  switch (command) {
-    case MenuCommand::kNone:
-      break;
-    case MenuCommand::kLogin:
-      if (session_) session_->Relogin();
-      break;
-    case MenuCommand::kDisconnect:
-      if (session_) session_->connections().Disconnect();
-      break;
-    case MenuCommand::kClearChatText:
-      if (session_) session_->display().ClearChatText();
-      break;
-    case MenuCommand::kSaveChatText:
-      if (session_) OpenSaveChatTextDialog(form_.get(), session_->display(), *form_);
-      break;
-    case MenuCommand::kCopy:
-      EditMenuTarget(*form_)->copy();
-      break;
-    case MenuCommand::kSelectAll:
-      EditMenuTarget(*form_)->selectAll();
-      break;
-    case MenuCommand::kFind:
-      if (session_) {
-        FindWindow* find = FindWindowOf(*form_, session_->display());
-        find->show();
-        find->raise();
-        find->activateWindow();
-      }
-      break;
-    case MenuCommand::kScroll:
-      if (session_) session_->display().OnScrollMenu();
-      break;
-    case MenuCommand::kEnterLeaveMessages:
-      settings_.enterLeaveMessages = checked;
-      if (session_) session_->room().SetOptions(RoomOptionsFromSettings(settings_));
-      break;
-    case MenuCommand::kHideEnterOfIgnored:
-      settings_.hideEnterOfIgnored = checked;
-      if (session_) session_->room().SetOptions(RoomOptionsFromSettings(settings_));
-      break;
-    // The decoder, the game notice and the display's mouse read these per use.
-    case MenuCommand::kAutoRemoveSpaces:
-      settings_.autoRemoveSpaces = checked;
-      break;
-    case MenuCommand::kProcessGamesMessages:
-      settings_.processGamesMessages = checked;
-      break;
-    case MenuCommand::kViewPicsInZorbit:
-      settings_.quickPic = checked;
-      break;
-    case MenuCommand::kSmartAutocomplete:
-      settings_.smartAutocomplete = checked;
-      if (session_) session_->SyncComposer();
-      break;
-    case MenuCommand::kFollowAnyLeaver:
-      if (session_) session_->room().SetFollowAnyLeaver(checked);
-      break;
-    case MenuCommand::kHackersCode:
-      settings_.hackersCode = checked;
-      if (session_) session_->SyncComposer();
-      break;
-    case MenuCommand::kForceLowercase:
-      settings_.forceLowercase = checked;
-      if (session_) session_->SyncComposer();
-      break;
-    case MenuCommand::kMirrorText:
-      if (session_) session_->composer_settings().mirrorText = checked;
-      break;
-    case MenuCommand::kCoolRoviText:
-      if (session_) session_->composer_settings().coolRoviText = checked;
-      break;
-    case MenuCommand::kUserReport:
-      form_->ShowWindow("TForm31");
-      break;
-    case MenuCommand::kOptions:
-      form_->ShowWindow("TForm10");
-      break;
-    case MenuCommand::kLockout:
-      ShowLock();
-      break;
-    case MenuCommand::kMailLogin:
-      OpenUrl(kMailUrl);
-      break;
-    case MenuCommand::kEditNick:
-      OpenUrl(std::string(kEditNickUrl) +
-              QString::fromStdString(settings_.userName).toUtf8().toPercentEncoding().toStdString());
-      break;
-    case MenuCommand::kExit:
-      form_->close();
-      break;
-    case MenuCommand::kVisibleWindows:
-      form_->ShowWindow("TForm50");
-      break;
-    case MenuCommand::kStayOnTop: {
-      const bool visible = form_->isVisible();
-      form_->setWindowFlag(Qt::WindowStaysOnTopHint, checked);
-      if (visible) form_->show();
-      break;
-    }
-    case MenuCommand::kMessageSounds:
-      settings_.messageSounds = checked;
-      break;
-    case MenuCommand::kColourScheme:
-      ChooseScheme(scheme);
-      break;
-    case MenuCommand::kAdvertiseHome:
-      hooks::PostToRoom(AdvertiseHomeLine());
-      break;
-    case MenuCommand::kAdvertiseHelp:
-      hooks::PostToRoom(AdvertiseHelpLine());
-      break;
-    case MenuCommand::kCodeCatcher:
-      settings_.codeCatcher = checked;
-      break;
-    case MenuCommand::kTimeInChat:
-      if (time_keeper_) time_keeper_->setVisible(!time_keeper_->isVisible());
-      break;
-    case MenuCommand::kReleaseMemory:
-      TrimMemory();
-      break;
-    case MenuCommand::kCpuSpeed:
-      form_->ShowMessage(CpuSpeedText(EstimateCpuMhz()));
-      break;
-    case MenuCommand::kViewTestButton:
-      form_->TestButton->setVisible(checked);
-      break;
-    case MenuCommand::kBossKey:
-      settings_.bossKey = checked;
-      RegisterBossKey(checked);
-      break;
-    case MenuCommand::kAbout:
-      form_->ShowMessage(AboutText());
-      break;
-    case MenuCommand::kCredits:
-      form_->ShowWindow("TForm6");
-      break;
-    case MenuCommand::kOnlineHelp:
-      OpenUrl(kHelpSiteUrl);
-      break;
-    case MenuCommand::kDonate:
-      form_->ShowWindow("TForm54");
-      break;
-    case MenuCommand::kTechyStuff:
-      form_->ShowWindow("TForm15");
-      break;
+void ShellApp::RunMenuEntry(const MenuEntry& entry, bool checked) {
+  if (entry.setting) {
+    settings_.*entry.setting = checked;
+    hub_.Changed(entry.group);
   }
+  if (entry.command && root_) {
+    CommandCall call;
+    call.checked = checked;
+    if (entry.scheme >= 0) call.args = std::to_string(entry.scheme);
+    root_->commands().Run(entry.command, call);
+  }
+}
+
+void ShellApp::RunCommand(const std::string& command, bool checked) {
+  if (!root_) return;
+  CommandCall call;
+  call.checked = checked;
+  root_->commands().Run(command, call);
+}
+
+// The commands the shell carries out itself: its windows, the edit menu,
+// the toys. The subsystems register their own when they are installed.
+void ShellApp::RegisterShellCommands() {
+  CommandRegistry& c = root_->commands();
+  using Call = const CommandCall&;
+  auto window = [this](const char* window_class) {
+    return [this, window_class](Call) {
+      if (form_) form_->ShowWindow(window_class);
+    };
+  };
+  auto open = [this](const char* url) { return [this, url](Call) { OpenUrl(url); }; };
+  auto post = [this](std::string (*line)()) {
+    return [this, line](Call) { root_->composer().Post(line()); };
+  };
+  c.Add({"save chat text", [this](Call) {
+           if (form_) OpenSaveChatTextDialog(form_.get(), root_->display().display(), *form_);
+         }});
+  c.Add({"copy", [this](Call) { EditMenuTarget(*form_)->copy(); }});
+  c.Add({"select all", [this](Call) { EditMenuTarget(*form_)->selectAll(); }});
+  c.Add({"find", [this](Call) {
+           FindWindow* find = FindWindowOf(*form_, root_->display().display());
+           find->show();
+           find->raise();
+           find->activateWindow();
+         }});
+  c.Add({"user report", window("TForm31")});
+  c.Add({"options", window("TForm10")});
+  c.Add({"visible windows", window("TForm50")});
+  c.Add({"credits", window("TForm6")});
+  c.Add({"donate", window("TForm54")});
+  c.Add({"techy stuff", window("TForm15")});
+  c.Add({"lockout", [this](Call) { ShowLock(); }});
+  c.Add({"mail login", open(kMailUrl)});
+  c.Add({"online help", open(kHelpSiteUrl)});
+  c.Add({"edit nick", [this](Call) {
+           OpenUrl(std::string(kEditNickUrl) +
+                   QString::fromStdString(settings_.userName).toUtf8().toPercentEncoding().toStdString());
+         }});
+  c.Add({"exit", [this](Call) { form_->close(); }});
+  c.Add({"stay on top", [this](Call call) {
+           const bool visible = form_->isVisible();
+           form_->setWindowFlag(Qt::WindowStaysOnTopHint, call.checked);
+           if (visible) form_->show();
+         }});
+  c.Add({"colour scheme", [this](Call call) {
+           bool ok = false;
+           const int scheme = QString::fromStdString(call.args).toInt(&ok);
+           if (ok) ChooseScheme(scheme);
+         }});
+  c.Add({"advertise zorbit", post(AdvertiseHomeLine), CommandOutput::kPosted});
+  c.Add({"advertise zorbit help", post(AdvertiseHelpLine), CommandOutput::kPosted});
+  c.Add({"time in chat", [this](Call) {
+           if (time_keeper_) time_keeper_->setVisible(!time_keeper_->isVisible());
+         }});
+  c.Add({"release memory", [](Call) { TrimMemory(); }});
+  c.Add({"cpu speed", [this](Call) { form_->ShowMessage(CpuSpeedText(EstimateCpuMhz())); }});
+  c.Add({"view test button", [this](Call call) { form_->TestButton->setVisible(call.checked); }});
+  c.Add({"about", [this](Call) { form_->ShowMessage(AboutText()); }});
 }
 
 }  // namespace zorbit

@@ -1,7 +1,8 @@
-// The client session's side of the shell: made with the main window, given
-// the chat display, the user lists, the input box and the login dialog, and
-// registered behind the subsystem hooks. Kept apart from the shell's texts,
-// which share names with the composer's.
+// The running client's side of the shell: the composition root is made
+// with the main window and given the chat display; the user lists, the
+// input box, the display's mouse and the login dialog are bound to its
+// subsystems. Kept apart from the shell's texts, which share names with the
+// composer's.
 #include <QAction>
 #include <QMenu>
 #include <QTextBlock>
@@ -18,31 +19,25 @@
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_logger_window.h"
 #include "presence/ui/user_popup_menu.h"
-#include "shell/app/subsystem_hooks.h"
-#include "shell/session/client_session.h"
+#include "protocol/ui/tform2.h"
+#include "protocol/ui/tform37.h"
+#include "shell/root/client_root.h"
 #include "shell/ui/platform_window.h"
-#include "shell/ui/session_window.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
 #include "shell/ui/user_log_lines.h"
-#ifdef ZORBIT_HAVE_LOGIN_DIALOG
-#include "protocol/ui/tform2.h"
-#include "protocol/ui/tform37.h"
-#endif
 
 namespace zorbit {
 namespace {
 
-// The formatting tool bar's changes reach the session's composer; its fade
+// The formatting tool bar's changes reach the composer at once; its fade
 // button opens the Fade Selector, made on first use in the place of the
 // window that stood for it since start-up.
 FontBarHooks FontBarHooksFor(ShellApp& app) {
   FontBarHooks h;
-  h.syncComposer = [&app] {
-    if (ClientSession* session = app.session()) session->SyncComposer();
-  };
+  h.syncComposer = [&app] { app.hub().Changed(SettingsGroup::kComposer); };
   h.dropClonedTag = [&app] {
-    if (ClientSession* session = app.session()) session->composer_settings().clonedEffectTag.clear();
+    if (ClientRoot* root = app.root()) root->composer().settings().clonedEffectTag.clear();
   };
   h.showFadeSelector = [&app] {
     TForm1* form = app.form();
@@ -56,7 +51,7 @@ FontBarHooks FontBarHooksFor(ShellApp& app) {
       }
       // Its colours and kind reach the composer when it closes.
       QObject::connect(fade, &QDialog::finished, form, [&app, form] {
-        if (ClientSession* session = app.session()) session->SyncComposer();
+        app.hub().Changed(SettingsGroup::kComposer);
         if (form->Richedit2) form->Richedit2->ApplyTypingAttributes();
       });
     }
@@ -82,24 +77,23 @@ ShellApp::ShellApp() {
 }
 
 ShellApp::~ShellApp() {
-  // The hooks stop reaching the session, the session stops reporting and
-  // sending, then the windows go before the session they show.
-  hooks::SetSubsystemTarget(nullptr);
-  if (session_) session_->Close();
+  // The subsystems stop reporting and sending, then the windows go before
+  // the subsystems they show.
+  if (root_) root_->Close();
   // Hot keys hang off the main window; drop them first.
   hot_keys_.reset();
   form_.reset();
-  session_.reset();
+  root_.reset();
   chat_port_.reset();
-  session_view_.reset();
 }
 
 void ShellApp::StartSession() {
-  session_view_ = std::make_unique<SessionWindow>(*this);
   chat_port_ = std::make_unique<RichEditChatPort>(*form_->Richedit1);
-  session_ = std::make_unique<ClientSession>(settings_, lists_, *session_view_, *chat_port_);
-  form_->AttachComposer(session_->composer());
-  form_->UserListPanel->AttachSession(&session_->room());
+  root_ = std::make_unique<ClientRoot>(hub_, *chat_port_);
+  RegisterShellCommands();
+  BindMainWindow();
+  form_->AttachComposer(root_->composer().composer());
+  form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
     std::vector<std::string> ids;
     const UserListModel& model = form_->ListBox1->model();
@@ -108,16 +102,20 @@ void ShellApp::StartSession() {
   });
   form_->AttachFontBar(settings_, FontBarHooksFor(*this));
   ConnectDisplayMouse();
-  hooks::SetSubsystemTarget(session_.get());
+  CommandRegistry& commands = root_->commands();
+  form_->EnableMenuEntries([&commands](const MenuEntry& e) {
+    if (e.setting) return e.group != SettingsGroup::kNone;
+    return e.command && commands.Has(e.command);
+  });
 }
 
 
 void ShellApp::ConnectDisplayMouse() {
   ChatMouseHooks h;
-  h.inRoom = [this](const std::string& id) { return session_ && session_->room().InMainList(id); };
+  h.inRoom = [this](const std::string& id) { return root_ && root_->room().session().InMainList(id); };
   h.knownElsewhere = [this](const std::string& id) {
-    return session_ && (session_->room().InIgnoredList(id) ||
-                        session_->room().state().RecentLeavers.Contains(id));
+    return root_ && (root_->room().session().InIgnoredList(id) ||
+                     root_->room().session().state().RecentLeavers.Contains(id));
   };
   h.urlList = [this] { return lists_.urls; };
   h.viewPicsInZorbit = [this] { return settings_.quickPic; };
@@ -133,18 +131,18 @@ void ShellApp::ConnectDisplayMouse() {
   // No picture fetcher exists yet: a picture address only shows its status.
   h.downloadPicture = {};
   h.status = [this](const std::string& text) {
-    if (form_) form_->SetStatusText(text, StatusColour::kNormal);
+    if (form_) form_->SetStatusText(text, StatusTone::kNormal);
   };
   // One system browser stands for all of the selector's browsers; an
   // address typed without a scheme is read as a web address.
   h.openUrl = [this](TUrlSelector::Browser, const QString& url) {
     OpenUrl(QUrl::fromUserInput(url).toString().toStdString());
   };
-  display_mouse_ = new ChatDisplayMouse(*form_->Richedit1, session_->display(), std::move(h));
+  display_mouse_ = new ChatDisplayMouse(*form_->Richedit1, root_->display().display(), std::move(h));
 
   if (form_->Richedit2) {
     connect(form_->Richedit2, &InputRichEdit::mousePressed, this, [this] {
-      if (session_) session_->display().OnInputMousePress();
+      if (root_) root_->display().display().OnInputMousePress();
     });
   }
   form_->UserListPanel->SetCanLogUser(true);
@@ -158,7 +156,7 @@ void ShellApp::ConnectDisplayMouse() {
 
 void ShellApp::FillDisplayUserMenu(QMenu& menu, const std::string& id) {
   if (!form_) return;
-  const bool tag = session_ && session_->room().HasEffectTag(id);
+  const bool tag = root_ && root_->room().session().HasEffectTag(id);
   const qsizetype first = menu.actions().size();
   AddUserPopupItems(menu, tag, form_->UserListPanel->CanLogUser());
   const QList<QAction*> items = menu.actions();
@@ -193,35 +191,28 @@ void ShellApp::LogUser(const std::string& id) {
 }
 
 QWidget* ShellApp::MakeLoginDialog(QWidget* owner) {
-#ifdef ZORBIT_HAVE_LOGIN_DIALOG
   auto* login = new TForm2(settings_, lists_, owner);
   login->SetLoginHandler([this] {
-    if (session_) session_->PressLogin();
+    if (!root_) return;
+    // The dialog wrote its fields into the settings.
+    hub_.Changed(SettingsGroup::kConnection);
+    root_->login().PressLogin();
   });
   login->SetResetCookieHandler([this] {
-    if (session_) session_->login().SetCookie({});
+    if (root_) root_->login().session().SetCookie({});
   });
   login->SetNameChangedHandler([this] {
-    if (session_) session_->login().NameChanged();
+    if (root_) root_->login().session().NameChanged();
   });
   login->CookieWindow()->SetGetCookieHandler([this] {
-    if (session_) session_->login().GetCookie();
+    if (root_) root_->login().session().GetCookie();
   });
-  if (session_view_) session_view_->SetLoginDialog(login);
+  login_dialog_ = login;
   return login;
-#else
-  (void)owner;
-  return nullptr;
-#endif
 }
 
 QWidget* ShellApp::CookieWindowOfLoginDialog() {
-#ifdef ZORBIT_HAVE_LOGIN_DIALOG
-  if (auto* login = qobject_cast<TForm2*>(form_->SecondaryWindow("TForm2"))) {
-    return login->CookieWindow();
-  }
-#endif
-  return nullptr;
+  return login_dialog_ ? login_dialog_->CookieWindow() : nullptr;
 }
 
 }  // namespace zorbit

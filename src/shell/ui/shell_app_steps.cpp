@@ -22,11 +22,11 @@
 #include "presence/ui/user_stats_window.h"
 #include "shell/app/cpu_estimate.h"
 #include "shell/app/shell_texts.h"
-#include "shell/app/subsystem_hooks.h"
 #include "shell/app/voice_library.h"
 #include "shell/app/window_table.h"
 #include "shell/data_folders.h"
 #include "shell/list_files.h"
+#include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/platform_window.h"
@@ -58,8 +58,9 @@ bool ShellApp::Holds(Condition c) const {
     case Condition::kTipsSuppressed: return settings_.tipsDoNotShow;
     case Condition::kRoomLeaveMessage: return settings_.leaveMessageOn;
     case Condition::kLocalFriendsNotEmpty: return !lists_.localFriends.empty();
-    case Condition::kVoiceActive: return hooks::VoiceActive();
-    case Condition::kHaveSessionId: return hooks::HaveSessionId();
+    case Condition::kVoiceActive: return false;  // the voice conference is not built yet
+    case Condition::kHaveSessionId:
+      return root_ && !root_->connections().manager().session().empty();
   }
   return false;
 }
@@ -75,7 +76,11 @@ void ShellApp::CreateSecondaryWindows() {
       w = new CreditsForm(owner);
     } else if (name == "TForm10") {
       options_ = new OptionsForm(owner, settings_);
-      connect(options_, &OptionsForm::closed, this, [this] { SaveAllSettings(); });
+      // Closing the options window applies everything it edits at once.
+      connect(options_, &OptionsForm::closed, this, [this] {
+        SaveAllSettings();
+        hub_.Changed(SettingsGroup::kAll);
+      });
       connect(options_, &OptionsForm::effect, this, &ShellApp::ApplyOptionEffect);
       w = options_;
     } else if (name == "TForm15") {
@@ -158,9 +163,9 @@ void ShellApp::Run(StartStep step) {
       hot_keys_ = std::make_unique<GlobalHotKeys>(form_.get());
       form_->SetCloseHandler([this] { Shutdown(); });
       if (shown_handler_) form_->SetShownHandler(shown_handler_);
-      connect(form_.get(), &TForm1::menuCommand, this, &ShellApp::RunMenuCommand);
-      connect(form_.get(), &TForm1::infoClicked, this,
-              [this] { RunMenuCommand(MenuCommand::kTechyStuff, -1, false); });
+      connect(form_.get(), &TForm1::menuChosen, this,
+              [this](const MenuEntry* entry, bool checked) { RunMenuEntry(*entry, checked); });
+      connect(form_.get(), &TForm1::infoClicked, this, [this] { RunCommand("techy stuff"); });
       RunMainWindowCreation(*this);
       StartSession();
       break;
@@ -179,7 +184,6 @@ void ShellApp::Run(StartStep step) {
         for (std::size_t i = 0; i < 9; ++i)
           scheme_[i] = static_cast<std::uint32_t>(settings_.colourScheme[i]);
         form_->ApplyColourScheme(scheme_);
-        if (settings_.hotKeysEnabled) RegisterRoomHotKeys(true);
       }
       clock_.total_seconds = settings_.totalSeconds;
       form_->resize(settings_.screenWidth, settings_.screenHeight);
@@ -195,7 +199,8 @@ void ShellApp::Run(StartStep step) {
                             settings_.showAlertBar});
       }
       ApplyVisibleBars();
-      SyncMenuChecks();
+      // Every subsystem applies the loaded settings.
+      hub_.Changed(SettingsGroup::kAll);
       break;
     }
     case StartStep::kLoadLoginLists:
@@ -211,8 +216,7 @@ void ShellApp::Run(StartStep step) {
       break;
     }
     case StartStep::kLoadSmileyTable:
-      hooks::LoadSmileyTable();
-      break;
+      break;  // the smiley subsystem installs its table here
     case StartStep::kLoadStartupLists:
       LoadStartupLists(lists_, dir);
       break;
@@ -241,8 +245,7 @@ void ShellApp::Run(StartStep step) {
       break;
     }
     case StartStep::kCrvnAddressLookup:
-      hooks::StartCrvnAddressLookup();
-      break;
+      break;  // the CRVN address look-up comes with CRVN mode
     case StartStep::kShowCookieStatus:
       if (QWidget* login = form_->SecondaryWindow("TForm2")) {
         login->setProperty("cookieStatus", QString::fromLatin1(settings_.cookie.empty()
@@ -250,12 +253,12 @@ void ShellApp::Run(StartStep step) {
                                                                    : kCookiePresent));
       }
       break;
-    case StartStep::kShowLoginDialog: hooks::ShowLoginDialog(); break;
-    case StartStep::kUpdateCheck: hooks::RunUpdateCheck(); break;
-    case StartStep::kAutoConnect: hooks::AutoConnect(); break;
-    case StartStep::kLoadEncryptionLibrary: hooks::LoadEncryptionLibrary(); break;
-    case StartStep::kCookieLogin: hooks::StartCookieLogin(); break;
-    case StartStep::kLoadButtons: hooks::LoadProgrammableButtons(); break;
+    case StartStep::kShowLoginDialog: root_->login().ShowLoginDialog(); break;
+    case StartStep::kUpdateCheck: break;  // the update check comes with the updater
+    case StartStep::kAutoConnect: root_->login().AutoConnect(); break;
+    case StartStep::kLoadEncryptionLibrary: root_->login().LoadEncryptionLibrary(); break;
+    case StartStep::kCookieLogin: root_->login().StartCookieLogin(); break;
+    case StartStep::kLoadButtons: break;  // the programmable buttons load here
     case StartStep::kShowTips:
       if (tips_) {
         tips_->show();
@@ -283,7 +286,6 @@ void ShellApp::Run(CreationStep step) {
       lists_ = ListsModel{};
       break;
     case CreationStep::kSmileysAndPing:
-      hooks::WriteBuiltInSmileys();
       ping_text_ = MakePingText(QRandomGenerator::global()->bounded(65536u));
       break;
     case CreationStep::kLogsAndHackersDict:
@@ -308,10 +310,8 @@ void ShellApp::Run(CreationStep step) {
     case CreationStep::kSortAndHotKeys:
       // The user lists keep themselves sorted.
       RegisterBossKey(true);
-      hot_keys_->Register(kHotKeyInvite, QKeySequence(Qt::Key_F11), [] {
-        std::string room;
-        if (hooks::TakePendingInvite(room)) hooks::JoinRoom(room);
-      });
+      // F11 accepts the last invitation (a command the invitations register).
+      hot_keys_->Register(kHotKeyInvite, QKeySequence(Qt::Key_F11), [this] { RunCommand("accept invitation"); });
       break;
     case CreationStep::kWelcomeBlock: {
       QTextEdit* d = form_->Richedit1;
@@ -337,7 +337,6 @@ void ShellApp::Run(CreationStep step) {
       break;
     case CreationStep::kTrimMemory:
       TrimMemory();
-      hooks::StartQueryAudioDevice();
       break;
     case CreationStep::kFolders:
       EnsureFolder(DataFolder::Skins, dir);
@@ -350,20 +349,18 @@ void ShellApp::Run(ShutdownStep step) {
   const std::string dir = AppDir();
   switch (step) {
     case ShutdownStep::kReleaseDictionary:
-      hooks::ReleaseDictionary();
-      break;
+      break;  // the "ABC" dictionary is freed with its box
     case ShutdownStep::kDeleteLockAndClose:
       process_lock_.reset();
       closing_ = true;
       break;
     case ShutdownStep::kPostLeaveMessage:
-      hooks::PostToRoom(settings_.leaveRoomMessage);
+      if (root_) root_->composer().Post(settings_.leaveRoomMessage);
       break;
     case ShutdownStep::kSaveLocalFriends:
       SaveLocalFriends(lists_, dir);
       break;
     case ShutdownStep::kLeaveVoice: {
-      hooks::LeaveVoice();
       if (form_) form_->AppendChatLine(kShuttingDownVoice);
       QEventLoop wait;
       QTimer::singleShot(kVoiceLeaveWaitMs, &wait, &QEventLoop::quit);
@@ -380,7 +377,7 @@ void ShellApp::Run(ShutdownStep step) {
       SaveAllSettings();
       break;
     case ShutdownStep::kSendLogoff:
-      hooks::SendLogoff();
+      if (root_) root_->connections().manager().SendLogoff();
       break;
     case ShutdownStep::kSaveLists:
       SaveLoginLists(lists_, settings_.userName, settings_.lastRoom, dir);
@@ -396,7 +393,7 @@ void ShellApp::Run(ShutdownStep step) {
       if (hot_keys_) hot_keys_->Unregister(kHotKeyBoss);
       break;
     case ShutdownStep::kCloseSockets:
-      hooks::CloseSockets();
+      if (root_) root_->connections().Close();
       break;
   }
 }

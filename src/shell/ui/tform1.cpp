@@ -224,12 +224,27 @@ void TForm1::BuildMenu(QMenuBar* bar) {
     action->setCheckable(e.checkable);
     action->setChecked(e.checkable && e.checked);
     action->setVisible(e.visible);
-    action->setEnabled(e.command != MenuCommand::kNone);
-    const MenuCommand command = e.command;
-    const int scheme = e.scheme;
-    connect(action, &QAction::triggered, this,
-            [this, command, scheme](bool checked) { emit menuCommand(command, scheme, checked); });
+    action->setEnabled(false);  // until EnableMenuEntries finds who runs it
+    const MenuEntry* entry = &e;
+    connect(action, &QAction::triggered, this, [this, entry](bool checked) { emit menuChosen(entry, checked); });
     actions_[std::string(e.path) + "|" + e.caption] = action;
+  }
+}
+
+void TForm1::EnableMenuEntries(const std::function<bool(const MenuEntry&)>& runnable) {
+  std::size_t count = 0;
+  const MenuEntry* entries = MainMenuEntries(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (QAction* a = MenuAction(entries[i].path, entries[i].caption)) a->setEnabled(runnable(entries[i]));
+  }
+}
+
+void TForm1::SyncMenuChecks(const SettingsModel& settings) {
+  std::size_t count = 0;
+  const MenuEntry* entries = MainMenuEntries(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!entries[i].setting) continue;
+    if (QAction* a = MenuAction(entries[i].path, entries[i].caption)) a->setChecked(settings.*entries[i].setting);
   }
 }
 
@@ -238,9 +253,9 @@ QAction* TForm1::MenuAction(const std::string& path, const std::string& caption)
   return it == actions_.end() ? nullptr : it->second;
 }
 
-void TForm1::SetStatusText(const std::string& text, StatusColour colour) {
+void TForm1::SetStatusText(const std::string& text, StatusTone colour) {
   Panel10->setText(FromCp1252(text));
-  PaintStatusText(colour == StatusColour::kAlert ? status_alert_ : status_normal_);
+  PaintStatusText(colour == StatusTone::kAlert ? status_alert_ : status_normal_);
 }
 
 void TForm1::ReplaceStatusText(const std::string& text) { Panel10->setText(FromCp1252(text)); }

@@ -47,7 +47,7 @@ class TForm1 : public QMainWindow, public ShellView {
   ~TForm1() override;
 
   // ShellView.
-  void SetStatusText(const std::string& text, StatusColour colour) override;
+  void SetStatusText(const std::string& text, StatusTone colour) override;
   std::string StatusText() const override;
   void AppendChatLine(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
@@ -74,6 +74,10 @@ class TForm1 : public QMainWindow, public ShellView {
   void ReplaceStatusText(const std::string& text);
   // The menu entry with that caption under `path` (nullptr when absent).
   QAction* MenuAction(const std::string& path, const std::string& caption) const;
+  // Enables the entries `runnable` accepts, disables the others.
+  void EnableMenuEntries(const std::function<bool(const MenuEntry&)>& runnable);
+  // The check marks of the entries bound to a setting, from `settings`.
+  void SyncMenuChecks(const SettingsModel& settings);
   // The five bars of "Visible Windows".
   void SetBarsVisible(bool buttons, bool ignored, bool dock_top, bool dock_bottom, bool alert);
   // Docks the voice bar or the font bar at the top or bottom.
@@ -124,7 +128,8 @@ class TForm1 : public QMainWindow, public ShellView {
   QPushButton* TestButton = nullptr;
 
  signals:
-  void menuCommand(zorbit::MenuCommand command, int scheme, bool checked);
+  // A menu entry was chosen (`checked`: its check mark now).
+  void menuChosen(const zorbit::MenuEntry* entry, bool checked);
   void infoClicked();
 
  protected:

@@ -3,7 +3,7 @@
 
 #include <QListWidget>
 
-#include "chat_text/composer_ui/composer_binding.h"
+#include "chat_text/subsystem/composer_binding.h"
 #include "chat_text/composer_ui/tform9.h"
 #include "shell/lists_model.h"
 #include "shell/settings_model.h"

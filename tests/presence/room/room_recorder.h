@@ -32,9 +32,9 @@ class RecordingView : public RoomView {
   void ChatNewLine() override { chat.push_back("newline"); }
   void ChatLine(const std::string& text) override { chat.push_back("line:" + text); }
   void ChatScrollToEnd() override { ++scrolls; }
-  void SetStatusText(const std::string& text, RoomStatusColour colour) override {
+  void SetStatusText(const std::string& text, StatusTone colour) override {
     status = text;
-    status_alert = colour == RoomStatusColour::kAlert;
+    status_alert = colour == StatusTone::kAlert;
   }
   void SetCaption(const std::string& c) override { caption = c; }
   bool AskYesNo(const std::string& q) override {

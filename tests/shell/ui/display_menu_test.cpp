@@ -17,7 +17,7 @@
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "platform/app_dir.h"
 #include "platform/richedit/tmy_rich_edit.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/find_window.h"
 #include "shell/ui/save_chat_text.h"
@@ -36,7 +36,7 @@ using testing::WriteFile;
 class DisplayMenuTest : public testing::StartedShellTest {
  protected:
   void SetUp() override { StartShell(); }
-  ChatDisplay& display() { return app_->session()->display(); }
+  ChatDisplay& display() { return app_->root()->display().display(); }
   QAction& Action(const char* path, const char* caption) {
     QAction* a = form().MenuAction(path, caption);
     EXPECT_NE(a, nullptr) << caption;
@@ -160,17 +160,17 @@ TEST_F(DisplayMenuTest, RoomEnterLeaveMessagesFlipsTheSettingTheRoomReads) {
   const bool before = app_->settings().enterLeaveMessages;
   entry.trigger();
   EXPECT_EQ(app_->settings().enterLeaveMessages, !before);
-  EXPECT_EQ(app_->session()->room().options().enterLeaveMessages, !before);
+  EXPECT_EQ(app_->root()->room().session().options().enterLeaveMessages, !before);
   EXPECT_EQ(entry.isChecked(), !before);
   entry.trigger();
   EXPECT_EQ(app_->settings().enterLeaveMessages, before);
-  EXPECT_EQ(app_->session()->room().options().enterLeaveMessages, before);
+  EXPECT_EQ(app_->root()->room().session().options().enterLeaveMessages, before);
 }
 
 // The text toys and the lowercase style reach the composer; the stored
 // ones also the settings.
 TEST_F(DisplayMenuTest, TextToysAndLowercaseReachTheComposer) {
-  const ComposerSettings& composer = app_->session()->composer().Settings();
+  const ComposerSettings& composer = app_->root()->composer().composer().Settings();
   Action("Toys/Fun stuff", "Hackers Code").trigger();
   Action("Toys/Fun stuff", "Mirror your text").trigger();
   Action("Toys/Fun stuff", "Cool Rovi Text").trigger();
@@ -210,11 +210,11 @@ TEST_F(DisplayMenuTest, OptionChecksFlipTheirSettings) {
     entry.trigger();
     EXPECT_EQ(app_->settings().*c.setting, !before) << c.caption;
   }
-  EXPECT_EQ(app_->session()->room().options().hideEnterOfIgnored, app_->settings().hideEnterOfIgnored);
-  EXPECT_EQ(app_->session()->composer().Settings().smartAutocomplete, app_->settings().smartAutocomplete);
+  EXPECT_EQ(app_->root()->room().session().options().hideEnterOfIgnored, app_->settings().hideEnterOfIgnored);
+  EXPECT_EQ(app_->root()->composer().composer().Settings().smartAutocomplete, app_->settings().smartAutocomplete);
 
   Action("Toys/Fun stuff", "Follow any user who leaves").trigger();
-  EXPECT_TRUE(app_->session()->room().state().FollowAnyLeaver);
+  EXPECT_TRUE(app_->root()->room().session().state().FollowAnyLeaver);
 }
 
 TEST_F(DisplayMenuTest, UserReportShowsTheUserStatsWindow) {

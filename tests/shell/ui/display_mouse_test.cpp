@@ -19,7 +19,7 @@
 #include "presence/room/user_record.h"
 #include "presence/ui/user_logger_window.h"
 #include "presence/ui/user_stats_window.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
@@ -42,7 +42,7 @@ class DisplayMouseTest : public testing::StartedShellTest {
     StartShell();
     ASSERT_NE(app_->display_mouse(), nullptr);
     // bob is in the room, gone has left it.
-    RoomSession& room = app_->session()->room();
+    RoomSession& room = app_->root()->room().session();
     room.HandleRoomJoined({kRoom, std::string("You are now in: ") + kRoom, {}}, {});
     room.HandleUserJoined(kRoom, "bob");
     room.HandleUserJoined(kRoom, "gone");
@@ -56,7 +56,7 @@ class DisplayMouseTest : public testing::StartedShellTest {
     end.insertBlock();
     form().Richedit1->resize(600, 400);
   }
-  ChatDisplay& display() { return app_->session()->display(); }
+  ChatDisplay& display() { return app_->root()->display().display(); }
 
   // Presses `button` on the middle of the last occurrence of `word`.
   void Press(const QString& word, Qt::MouseButton button) {
@@ -117,8 +117,8 @@ TEST_F(DisplayMouseTest, RightPressOnAnIdOpensTheUserMenuWhoseLogUserFillsTheUse
 
 TEST_F(DisplayMouseTest, FollowUserFromTheDisplayMenuFollowsTheClickedId) {
   MenuFor(QStringLiteral("bob:"), QStringLiteral("Follow User"));
-  EXPECT_TRUE(app_->session()->room().state().FollowOn);
-  EXPECT_EQ(app_->session()->room().state().FollowedUser, "bob");
+  EXPECT_TRUE(app_->root()->room().session().state().FollowOn);
+  EXPECT_EQ(app_->root()->room().session().state().FollowedUser, "bob");
 }
 
 TEST_F(DisplayMouseTest, LeftPressOnAnAddressOpensTheUrlSelectorWithTheListedAddress) {
@@ -156,10 +156,10 @@ TEST_F(DisplayMouseTest, UserStatsLosesALeaverAndEmptiesOnANewRoom) {
     user.name = name;
     stats->SetRow(user);
   }
-  app_->session()->room().HandleUserLeft("bob");
+  app_->root()->room().session().HandleUserLeft("bob");
   EXPECT_EQ(stats->RowCount(), 1);
   EXPECT_TRUE(stats->Cell("bob", 0).empty());
-  app_->session()->room().HandleRoomJoined({"Other:1", "You are now in: Other:1", {}}, {});
+  app_->root()->room().session().HandleRoomJoined({"Other:1", "You are now in: Other:1", {}}, {});
   EXPECT_EQ(stats->RowCount(), 0);
 }
 

@@ -17,7 +17,7 @@
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "chat_text/composer_ui/tform9.h"
 #include "platform/app_dir.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/font_bar_binding.h"
 #include "shell/ui/shell_app.h"
@@ -35,7 +35,7 @@ using testing::WriteFile;
 class FontBarTest : public testing::StartedShellTest {
  protected:
   void Start(const SettingsModel& saved) { StartShell(saved, true); }
-  const ComposerSettings& composer() { return app_->session()->composer().Settings(); }
+  const ComposerSettings& composer() { return app_->root()->composer().composer().Settings(); }
   std::string NextLine() {
     return ComposeChatLine("hello", false, false, composer(), ConnectionMode::kYmsg, "me", 0).line;
   }
@@ -112,7 +112,7 @@ TEST_F(FontBarTest, TheFadeButtonDropsTheClonedTagAndOpensTheSelector) {
   saved.tipsDoNotShow = true;
   saved.fAltOn = true;
   Start(saved);
-  app_->session()->composer_settings().clonedEffectTag = "ALT #123456,#654321";
+  app_->root()->composer().settings().clonedEffectTag = "ALT #123456,#654321";
   EXPECT_NE(NextLine().find("<ALT #123456,#654321>"), std::string::npos);
 
   form().FadeSelectorAction->trigger();

@@ -28,7 +28,7 @@ using testing::WriteFile;
 
 class RecordingView : public ShellView {
  public:
-  void SetStatusText(const std::string& text, StatusColour) override { status = text; }
+  void SetStatusText(const std::string& text, StatusTone) override { status = text; }
   std::string StatusText() const override { return status; }
   void AppendChatLine(const std::string& text) override { lines.push_back(text); }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -98,12 +98,10 @@ TEST(TrafficCounters, TotalsInBytesBelow1024ThenWholeK) {
   EXPECT_EQ(ByteTotalText(5LL * 1024 * 1024 * 1024), "5242880K");  // past 32 bits
 
   TrafficCounters c;
-  c.AddSent(1023);
   TrafficTexts t = c.CountSent(1023, 0);
   EXPECT_EQ(t.info_button, "Sent: 1023 Bytes");
   EXPECT_EQ(t.total, "1023 Bytes");
   EXPECT_EQ(t.last_packet, "1023 Bytes");
-  c.AddSent(1);
   EXPECT_EQ(c.CountSent(1, 0).info_button, "Sent: 1K");
 
   t = c.CountReceived(2048, 10);
@@ -114,7 +112,7 @@ TEST(TrafficCounters, TotalsInBytesBelow1024ThenWholeK) {
   // Nonsense lengths change nothing.
   const std::int64_t before = c.received();
   c.CountReceived(-7, 3);
-  c.AddSent(-7);
+  c.CountSent(-7, 3);
   EXPECT_EQ(c.received(), before);
   EXPECT_EQ(c.sent(), 1024);
 }
@@ -489,7 +487,7 @@ TEST(MenuTable, EntriesAreUniqueAndSchemeEntriesMatchTheSchemes) {
   int schemes = 0;
   for (std::size_t i = 0; i < n; ++i) {
     EXPECT_TRUE(keys.insert(std::string(e[i].path) + "|" + e[i].caption).second) << e[i].caption;
-    if (e[i].command == MenuCommand::kColourScheme) {
+    if (e[i].command && std::string(e[i].command) == "colour scheme") {
       EXPECT_STREQ(e[i].caption, SchemeCaption(e[i].scheme));
       ++schemes;
     }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/app_dir.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
@@ -32,7 +32,7 @@ class StartedShellTest : public ::testing::Test {
     SeedProgramFolder(dir_, saved, with_config);
     app_ = std::make_unique<ShellApp>();
     app_->Start();
-    ASSERT_NE(app_->session(), nullptr);
+    ASSERT_NE(app_->root(), nullptr);
   }
   void TearDown() override {
     app_.reset();

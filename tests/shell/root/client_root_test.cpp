@@ -1,7 +1,7 @@
-// The whole client behind the main window, over loopback with the bundled
-// server: the session logs in (YMSG and DHTML), enters the start room, the
-// user list fills, a line sent through the composer is echoed in the
-// display and reaches a second client in the room.
+// The client's subsystems as the composition root connects them, over
+// loopback with the bundled server: the login (YMSG and DHTML) enters the
+// start room, the user list fills, a line sent through the composer is
+// echoed in the display and reaches a second client in the room.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,8 +13,8 @@
 
 #include "../../chat_text/recording_display.h"
 #include "devserver/dev_server.h"
-#include "shell/app/subsystem_hooks.h"
-#include "shell/session/client_session.h"
+#include "shell/root/client_root.h"
+#include "shell/settings_hub.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 
@@ -23,33 +23,42 @@ namespace {
 
 constexpr const char* kRoom = "Zorbit Lounge:1";
 
-struct RecordingSessionView : SessionView {
+// What a window bound to the subsystems' signals would show.
+struct RecordingWindow {
+  explicit RecordingWindow(ClientRoot& root) {
+    auto status_text = [this](const std::string& text, StatusTone) { status.push_back(text); };
+    auto set_caption = [this](const std::string& text) { caption = text; };
+    auto set_in_room = [this](bool on) { in_room = on; };
+    QObject::connect(&root.connections(), &ConnectionSubsystem::statusText, status_text);
+    QObject::connect(&root.login(), &LoginSubsystem::statusText, status_text);
+    QObject::connect(&root.login(), &LoginSubsystem::captionChanged, set_caption);
+    QObject::connect(&root.room(), &RoomSubsystem::captionChanged, set_caption);
+    QObject::connect(&root.connections(), &ConnectionSubsystem::inRoomChanged, set_in_room);
+    QObject::connect(&root.room(), &RoomSubsystem::inRoomChanged, set_in_room);
+    QObject::connect(&root.room(), &RoomSubsystem::userListCleared, [this] { users.clear(); });
+    QObject::connect(&root.room(), &RoomSubsystem::userListAdded, [this](UserListId list, const std::string& name) {
+      if (list == UserListId::kMain) users.insert(name);
+    });
+    QObject::connect(&root.room(), &RoomSubsystem::userListRemoved,
+                     [this](UserListId list, const std::string& name) {
+                       if (list == UserListId::kMain) users.erase(name);
+                     });
+  }
   std::vector<std::string> status;
   std::string caption;
   std::set<std::string> users;
   bool in_room = false;
-  int login_dialog_closed = 0;
-  void SetStatusText(const std::string& text, bool) override { status.push_back(text); }
-  void SetCaption(const std::string& text) override { caption = text; }
-  void CloseLoginDialog() override { ++login_dialog_closed; }
-  void SetInRoom(bool on) override { in_room = on; }
-  void UserListClear() override { users.clear(); }
-  void UserListAdd(UserListId list, const std::string& name) override {
-    if (list == UserListId::kMain) users.insert(name);
-  }
-  void UserListRemove(UserListId list, const std::string& name) override {
-    if (list == UserListId::kMain) users.erase(name);
-  }
 };
 
 std::string WithoutColourCodes(const std::string& rtf) {
   return std::regex_replace(rtf, std::regex(R"(\\cf[0-9]+ )"), "");
 }
 
-// One client: its settings, lists, screen and session.
+// One client: its settings, lists, screen and subsystems.
 struct Client {
   Client(const devserver::DevServer& server, const std::string& folder, std::string id,
          std::string password, ConnectionMode mode) {
+    SettingsModel& settings = hub.settings();
     settings.userName = std::move(id);
     settings.password = std::move(password);
     settings.lastRoom = kRoom;
@@ -57,19 +66,20 @@ struct Client {
     ServerConfig servers;
     servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
     servers.dhtml_chat.ports = {server.dhtml_port(), server.dhtml_port()};
-    session = std::make_unique<ClientSession>(settings, lists, view, display, servers);
-    session->SetLibraryFolder(folder);
-    session->SetJoinDelayMs(10);
-    session->SetWebLoginTarget(WebLoginTarget{"127.0.0.1", std::to_string(server.web_port()), {}, 10000});
+    root = std::make_unique<ClientRoot>(hub, display, servers);
+    view = std::make_unique<RecordingWindow>(*root);
+    root->login().session().SetLibraryFolder(folder);
+    root->login().session().SetJoinDelayMs(10);
+    root->login().SetWebLoginTarget(WebLoginTarget{"127.0.0.1", std::to_string(server.web_port()), {}, 10000});
   }
-  bool InRoom() const { return session->room().OwnRoom() == kRoom; }
+  bool InRoom() const { return root->room().session().OwnRoom() == kRoom; }
+  SettingsModel& settings() { return hub.settings(); }
   bool Shows(const std::string& text) const { return display.text.find(text) != std::string::npos; }
 
-  SettingsModel settings;
-  ListsModel lists;
-  RecordingSessionView view;
+  SettingsHub hub;
   testing::RecordingDisplay display;
-  std::unique_ptr<ClientSession> session;
+  std::unique_ptr<ClientRoot> root;
+  std::unique_ptr<RecordingWindow> view;
 };
 
 class SessionLoopback : public ::testing::TestWithParam<ConnectionMode> {
@@ -92,30 +102,30 @@ class SessionLoopback : public ::testing::TestWithParam<ConnectionMode> {
 
 TEST_P(SessionLoopback, AutoLoginEntersTheStartRoomAndFillsTheUserList) {
   auto c = MakeClient("Tester", "secret");
-  c->session->AutoConnect();
+  c->root->login().AutoConnect();
   ASSERT_TRUE(WaitFor([&] { return c->InRoom(); })) << c->display.text;
-  EXPECT_TRUE(c->view.in_room);
-  EXPECT_TRUE(c->session->HaveSessionId());
-  EXPECT_TRUE(c->session->AnySocketOpen());
-  EXPECT_EQ(c->view.users.count("tester"), 1u);
-  EXPECT_EQ(c->session->RoomUserCount(), static_cast<int>(c->view.users.size()));
-  EXPECT_NE(c->view.caption.find(kRoom), std::string::npos);
-  EXPECT_NE(std::find(c->view.status.begin(), c->view.status.end(), "Successful Login To Messenger Server...."), c->view.status.end());
+  EXPECT_TRUE(c->view->in_room);
+  EXPECT_FALSE(c->root->connections().manager().session().empty());
+  EXPECT_TRUE(c->root->connections().manager().AnySocketOpen());
+  EXPECT_EQ(c->view->users.count("tester"), 1u);
+  EXPECT_EQ(c->root->room().UserCount(), static_cast<int>(c->view->users.size()));
+  EXPECT_NE(c->view->caption.find(kRoom), std::string::npos);
+  EXPECT_NE(std::find(c->view->status.begin(), c->view->status.end(), "Successful Login To Messenger Server...."), c->view->status.end());
   if (GetParam() == ConnectionMode::kDhtml) {
     // The cookie the automatic login fetched first is kept for next time.
-    EXPECT_NE(c->settings.cookie.find("Y=v"), std::string::npos);
+    EXPECT_NE(c->settings().cookie.find("Y=v"), std::string::npos);
   }
 }
 
 TEST_P(SessionLoopback, ComposedLineIsEchoedAndReachesTheOtherClient) {
   auto a = MakeClient("Tester", "secret");
   auto b = MakeClient("other", "pw");
-  a->session->AutoConnect();
-  b->session->AutoConnect();
+  a->root->login().AutoConnect();
+  b->root->login().AutoConnect();
   ASSERT_TRUE(WaitFor([&] { return a->InRoom() && b->InRoom(); }));
-  ASSERT_TRUE(WaitFor([&] { return a->view.users.count("other") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return a->view->users.count("other") == 1; }));
 
-  const SubmitResult r = a->session->composer().Submit("hello from the loopback", SubmitKey::kEnter);
+  const SubmitResult r = a->root->composer().composer().Submit("hello from the loopback", SubmitKey::kEnter);
   EXPECT_TRUE(r.sent);
   EXPECT_TRUE(a->Shows("tester"));
   EXPECT_FALSE(a->display.inserts.empty());
@@ -130,26 +140,26 @@ TEST_P(SessionLoopback, ComposedLineIsEchoedAndReachesTheOtherClient) {
 
 TEST_P(SessionLoopback, WrongPasswordNeverEntersARoom) {
   auto c = MakeClient("Tester", "wrong");
-  c->settings.cookie = "";
-  c->session->AutoConnect();
+  c->settings().cookie = "";
+  c->root->login().AutoConnect();
   ASSERT_TRUE(WaitFor([&] {
     return c->Shows("Incorrect Password/Error?!") ||
            c->Shows("Authentication Failed - Invalid Password / ID!");
   }));
   EXPECT_FALSE(c->InRoom());
-  EXPECT_FALSE(c->session->HaveSessionId());
+  EXPECT_TRUE(c->root->connections().manager().session().empty());
 }
 
 // The start-up cookie login runs only with a stored password; with one it
 // fetches and keeps the cookie.
 TEST_P(SessionLoopback, StartUpCookieLoginNeedsAPassword) {
   auto c = MakeClient("Tester", "");
-  c->session->StartCookieLogin();
-  EXPECT_FALSE(c->session->login().WebLoginRunning());
-  c->settings.password = "secret";
-  c->session->StartCookieLogin();
-  ASSERT_TRUE(WaitFor([&] { return !c->session->login().WebLoginRunning(); }));
-  EXPECT_NE(c->settings.cookie.find("Y=v"), std::string::npos) << c->display.text;
+  c->root->login().StartCookieLogin();
+  EXPECT_FALSE(c->root->login().session().WebLoginRunning());
+  c->settings().password = "secret";
+  c->root->login().StartCookieLogin();
+  ASSERT_TRUE(WaitFor([&] { return !c->root->login().session().WebLoginRunning(); }));
+  EXPECT_NE(c->settings().cookie.find("Y=v"), std::string::npos) << c->display.text;
   EXPECT_FALSE(c->Shows("Authentication Failed"));
 }
 
@@ -158,25 +168,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, SessionLoopback,
                          [](const auto& info) {
                            return info.param == ConnectionMode::kYmsg ? "Ymsg" : "Dhtml";
                          });
-
-// The shell's hooks reach the registered session and do nothing without one.
-TEST(SubsystemHooks, ForwardToTheRegisteredTargetOnly) {
-  EXPECT_FALSE(hooks::AnySocketOpen());
-  EXPECT_EQ(hooks::RoomUserCount(), 0);
-  hooks::JoinRoom("x");  // nothing registered: nothing happens
-
-  SettingsModel settings;
-  ListsModel lists;
-  RecordingSessionView view;
-  testing::RecordingDisplay display;
-  ClientSession session(settings, lists, view, display);
-  hooks::SetSubsystemTarget(&session);
-  session.room().state().UserCount = 7;
-  EXPECT_EQ(hooks::RoomUserCount(), 7);
-  EXPECT_FALSE(hooks::HaveSessionId());
-  hooks::SetSubsystemTarget(nullptr);
-  EXPECT_EQ(hooks::RoomUserCount(), 0);
-}
 
 }  // namespace
 }  // namespace zorbit

@@ -18,7 +18,4 @@ ComposerSettings ComposerSettingsFrom(const SettingsModel& settings, const Lists
 void StoreEffectKind(SettingsModel& settings, EffectKind kind);
 EffectKind EffectKindOf(const SettingsModel& settings);
 
-// A Windows colour (0x00BBGGRR) as red, green, blue.
-Rgb RgbFromWindowsColour(int colour);
-
 }  // namespace zorbit

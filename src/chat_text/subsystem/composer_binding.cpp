@@ -1,4 +1,4 @@
-#include "chat_text/composer_ui/composer_binding.h"
+#include "chat_text/subsystem/composer_binding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,12 +17,6 @@ int SendSpeedOf(const std::string& text) {
 }
 
 }  // namespace
-
-Rgb RgbFromWindowsColour(int colour) {
-  const auto c = static_cast<unsigned>(colour);
-  return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
-          static_cast<std::uint8_t>((c >> 16) & 0xFF)};
-}
 
 EffectKind EffectKindOf(const SettingsModel& s) {
   if (s.fade2) return EffectKind::kAlternateEl;

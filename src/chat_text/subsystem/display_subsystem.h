@@ -1,0 +1,75 @@
+#pragma once
+// The chat display as a subsystem of the running client: owns the display
+// logic and the day's log, writes the notices of the other subsystems into
+// the display, ends the incoming-line chain by showing the line, and
+// applies the display, decoder and logging settings live.
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+#include "chat_text/chat_display.h"
+#include "chat_text/chat_log.h"
+#include "chat_text/incoming_line_chain.h"
+#include "platform/status_tone.h"
+#include "presence/dispatch_view.h"
+#include "presence/room/room_view.h"
+
+namespace zorbit {
+
+class CommandRegistry;
+class SettingsHub;
+
+class DisplaySubsystem : public QObject, public DispatchView {
+  Q_OBJECT
+ public:
+  DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObject* parent = nullptr);
+
+  ChatDisplay& display() { return display_; }
+  ChatLog& log() { return log_; }
+  ChatDisplayPort& port() { return port_; }
+
+  // The display's link at the end of the chain, and the decoder options.
+  void Install(IncomingLineChain& chain);
+  // "clear chat text", "scroll".
+  void RegisterCommands(CommandRegistry& commands);
+
+  // One line of the client's own notices (red when `red`).
+  void WriteLine(const std::string& text, bool red = false);
+  // The room session's writes: a piece of a line, a line end, a line.
+  void ChatWrite(const std::string& text, ChatStyle style);
+  void ChatNewLine();
+  void SetScrollOn(bool on);
+  void ScrollToEnd() { port_.ScrollToEnd(); }
+  // The one-second tick: resume scrolling when the display is idle.
+  void Tick(bool display_has_focus) { display_.OnTimerTick(display_has_focus); }
+
+  // The decoder options the settings give now.
+  DecodeOptions CurrentDecodeOptions() const;
+
+  // DispatchView.
+  void AppendChatLine(const std::string& text) override { WriteLine(text); }
+  void AppendChatRuns(const std::vector<ChatRun>& runs) override;
+  void ScrollChatToEnd() override { port_.ScrollToEnd(); }
+  void TrimChatDisplay() override { display_.TrimDisplay(0); }
+  bool ProcessGamesMessages() const override;
+
+ signals:
+  void statusText(const std::string& text, zorbit::StatusTone tone);
+  void message(const std::string& text);
+  void pausedChanged(bool paused);
+  void pendingInputWanted();
+  void scrollChecked(bool checked);
+  void inputFocusWanted();
+  void sentLinesChanged(int count);
+
+ private:
+  void ApplySettings();
+
+  SettingsHub& hub_;
+  ChatDisplayPort& port_;
+  ChatDisplay display_;
+  ChatLog log_;
+};
+
+}  // namespace zorbit

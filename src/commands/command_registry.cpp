@@ -1,0 +1,44 @@
+#include "commands/command_registry.h"
+
+#include <cctype>
+
+namespace zorbit {
+
+std::string CommandRegistry::Key(std::string_view text) {
+  std::string key(text);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+bool CommandRegistry::Add(CommandEntry entry) {
+  if (entry.text.empty() || !entry.handler) return false;
+  return entries_.emplace(Key(entry.text), std::move(entry)).second;
+}
+
+void CommandRegistry::Remove(std::string_view text) { entries_.erase(Key(text)); }
+
+const CommandEntry* CommandRegistry::Find(std::string_view text) const {
+  const auto it = entries_.find(Key(text));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool CommandRegistry::Run(std::string_view text, const CommandCall& call) const {
+  const CommandEntry* entry = Find(text);
+  if (!entry) return false;
+  entry->handler(call);
+  return true;
+}
+
+std::optional<std::string> CommandRegistry::RunCommandLine(const std::string& line) const {
+  if (line.empty() || line.front() != '/') return line;
+  const std::size_t space = line.find(' ');
+  const std::string word = line.substr(0, space);
+  const CommandEntry* entry = Find(word);
+  if (!entry) return line;
+  CommandCall call;
+  if (space != std::string::npos) call.args = line.substr(space + 1);
+  entry->handler(call);
+  return std::nullopt;
+}
+
+}  // namespace zorbit

@@ -1,0 +1,65 @@
+#include "shell/root/client_root.h"
+
+#include "shell/settings_hub.h"
+
+namespace zorbit {
+
+ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerConfig servers,
+                       QObject* parent)
+    : QObject(parent), hub_(hub) {
+  display_ = std::make_unique<DisplaySubsystem>(hub, display_port);
+  dispatcher_ = std::make_unique<Dispatcher>(*display_);
+  connections_ = std::make_unique<ConnectionSubsystem>(hub, *dispatcher_, std::move(servers));
+  login_ = std::make_unique<LoginSubsystem>(hub, *connections_);
+  room_ = std::make_unique<RoomSubsystem>(hub, connections_->manager());
+  composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
+
+  login_->Install(*dispatcher_);
+  room_->Install(*dispatcher_, incoming_, display_->log());
+  display_->Install(incoming_);
+  connections_->RegisterCommands(commands_);
+  login_->RegisterCommands(commands_);
+  room_->RegisterCommands(commands_);
+  display_->RegisterCommands(commands_);
+  composer_->RegisterCommands(commands_);
+
+  // Neighbours: notices of the connections and the login go into the
+  // display; the display's pause holds the connections' dispatch back; the
+  // start room is joined through the room session; the room posts through
+  // the composer; the composer sends to the room the session is in.
+  ConnectionSubsystem& c = *connections_;
+  DisplaySubsystem& d = *display_;
+  c.SetScrollQuery([&d] { return d.display().ScrollChecked(); });
+  connect(&c, &ConnectionSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(&c, &ConnectionSubsystem::scrollRequested, &d, &DisplaySubsystem::SetScrollOn);
+  connect(&c, &ConnectionSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
+  connect(&c, &ConnectionSubsystem::inRoomChanged, room_.get(),
+          [this](bool in_room) { room_->session().state().InRoom = in_room; });
+  connect(&d, &DisplaySubsystem::pausedChanged, &c, [&c](bool on) { c.manager().SetPaused(on); });
+  connect(&d, &DisplaySubsystem::pendingInputWanted, &c, [&c] { c.manager().ResumeDispatch(); });
+  connect(login_.get(), &LoginSubsystem::chatLine, &d, &DisplaySubsystem::WriteLine);
+  connect(login_.get(), &LoginSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
+  connect(login_.get(), &LoginSubsystem::sessionEnding, composer_.get(), &ComposerSubsystem::CancelPending);
+  login_->port().SetJoinRoom([this](const std::string& room) { room_->JoinRoom(room); });
+  connect(room_.get(), &RoomSubsystem::chatWrite, &d, &DisplaySubsystem::ChatWrite);
+  connect(room_.get(), &RoomSubsystem::chatNewLine, &d, &DisplaySubsystem::ChatNewLine);
+  connect(room_.get(), &RoomSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(room_.get(), &RoomSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
+  room_->SetPoster([this](const std::string& text, RoomPostStyle style) {
+    composer_->Post(text, style != RoomPostStyle::kNormal);
+  });
+  composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
+                            [this] { return room_->UserCount(); });
+}
+
+ClientRoot::~ClientRoot() { Close(); }
+
+void ClientRoot::Close() {
+  if (closed_) return;
+  closed_ = true;
+  login_->Close();
+  composer_->Close();
+  connections_->Close();
+}
+
+}  // namespace zorbit

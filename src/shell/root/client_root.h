@@ -1,0 +1,63 @@
+#pragma once
+// The composition root of the running client: builds the subsystem
+// objects, connects them to one another, and owns them. It holds no
+// behaviour of its own: each subsystem fills its own dispatcher slots,
+// adds its own links to the incoming-line chain and registers its own
+// commands when it is installed here. The main window binds to the
+// subsystems' signals (shell/ui/main_window_binding.cpp).
+//
+// Adding a subsystem: a member here, one line to build it, its Install
+// and RegisterCommands calls, and the few connections to its neighbours.
+#include <QObject>
+
+#include <memory>
+
+#include "chat_text/incoming_line_chain.h"
+#include "chat_text/subsystem/composer_subsystem.h"
+#include "chat_text/subsystem/display_subsystem.h"
+#include "commands/command_registry.h"
+#include "presence/dispatcher.h"
+#include "presence/subsystem/room_subsystem.h"
+#include "protocol/connection/server_config.h"
+#include "protocol/subsystem/connection_subsystem.h"
+#include "protocol/subsystem/login_subsystem.h"
+
+namespace zorbit {
+
+class SettingsHub;
+
+class ClientRoot : public QObject {
+  Q_OBJECT
+ public:
+  // `hub` and `display_port` must outlive the root.
+  ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port,
+             ServerConfig servers = LoadServerConfig(), QObject* parent = nullptr);
+  ~ClientRoot() override;
+
+  SettingsHub& hub() { return hub_; }
+  CommandRegistry& commands() { return commands_; }
+  IncomingLineChain& incoming() { return incoming_; }
+  Dispatcher& dispatcher() { return *dispatcher_; }
+  DisplaySubsystem& display() { return *display_; }
+  ConnectionSubsystem& connections() { return *connections_; }
+  LoginSubsystem& login() { return *login_; }
+  RoomSubsystem& room() { return *room_; }
+  ComposerSubsystem& composer() { return *composer_; }
+
+  // The program is ending: no more reports, sends or logins.
+  void Close();
+
+ private:
+  SettingsHub& hub_;
+  CommandRegistry commands_;
+  IncomingLineChain incoming_;
+  std::unique_ptr<DisplaySubsystem> display_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<ConnectionSubsystem> connections_;
+  std::unique_ptr<LoginSubsystem> login_;
+  std::unique_ptr<RoomSubsystem> room_;
+  std::unique_ptr<ComposerSubsystem> composer_;
+  bool closed_ = false;
+};
+
+}  // namespace zorbit

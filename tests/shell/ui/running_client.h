@@ -1,0 +1,120 @@
+#pragma once
+// The client as `zorbit` runs it (ShellApp: the composition root and the
+// real windows, offscreen), logged in by itself to the bundled server in a
+// fresh program folder, plus a second user in the same room when a test
+// needs one (the subsystems composed by the same root, without windows).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "../../chat_text/recording_display.h"
+#include "devserver/dev_server.h"
+#include "platform/app_dir.h"
+#include "shell/root/client_root.h"
+#include "shell/settings_hub.h"
+#include "shell/settings_io.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/tform1.h"
+#include "support/event_wait.h"
+#include "support/temp_dir.h"
+
+namespace zorbit::testing {
+
+inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
+
+// Another user in the room: the subsystems as the composition root
+// connects them, with a recording chat display.
+struct SecondUser {
+  SecondUser(devserver::DevServer& server, const std::string& library_folder, const std::string& id) {
+    SettingsModel& s = hub.settings();
+    s.userName = id;
+    s.password = "pw";
+    s.lastRoom = kRunningRoom;
+    s.mode = ConnectionMode::kYmsg;
+    ServerConfig servers;
+    servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
+    root = std::make_unique<ClientRoot>(hub, display, servers);
+    root->login().session().SetLibraryFolder(library_folder);
+    root->login().session().SetJoinDelayMs(10);
+    root->login().AutoConnect();
+  }
+  bool InRoom() const { return root->room().session().OwnRoom() == kRunningRoom; }
+  void Say(const std::string& text) { root->composer().Post(text); }
+  // Whether `text` reached the display (RTF colour codes left out).
+  bool Received(const std::string& text) const {
+    for (const auto& insert : display.inserts) {
+      const std::string plain = insert.rtf ? std::regex_replace(insert.text, std::regex(R"(\\cf[0-9]+ )"), "") : insert.text;
+      if (plain.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  SettingsHub hub;
+  RecordingDisplay display;
+  std::unique_ptr<ClientRoot> root;
+};
+
+class RunningClientTest : public ::testing::Test {
+ protected:
+  // Starts the server and the client; `prepare` may change the saved
+  // settings first. The client is logged in and in the room on return.
+  void StartLoggedIn(const std::function<void(SettingsModel&)>& prepare = {}) {
+    server_ = std::make_unique<devserver::DevServer>();
+    devserver::DevServerOptions options;
+    options.messenger_port = 0;
+    options.dhtml_port = 0;
+    options.web_port = 0;
+    ASSERT_TRUE(server_->Start(options));
+    server_->accounts().Add("demo", "demo");
+    server_->accounts().Add("other", "pw");
+
+    SettingsModel saved;
+    saved.userName = "demo";
+    saved.password = "demo";
+    saved.lastRoom = kRunningRoom;
+    saved.mode = ConnectionMode::kYmsg;
+    saved.autoLogin = true;
+    saved.autoCookie = false;
+    saved.tipsDoNotShow = true;
+    if (prepare) prepare(saved);
+    ASSERT_TRUE(SaveSettings(saved, dir_.path()));
+    const std::string port = std::to_string(server_->messenger_port());
+    WriteFile(dir_.File("config.ini"), ReadFile(dir_.File("config.ini")) + "[Servers]\r\nMessengerPort1=" +
+                                           port + "\r\nMessengerPort2=" + port + "\r\n");
+    SetAppDirForTesting(dir_.path());
+    app_ = std::make_unique<ShellApp>();
+    app_->Start();
+    ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); }))
+        << form().Richedit1->toPlainText().toStdString();
+    ASSERT_TRUE(app_->in_room());
+  }
+
+  // A second user joins the room; returns once the client lists it.
+  SecondUser& JoinSecondUser() {
+    other_ = std::make_unique<SecondUser>(*server_, dir_.path(), "other");
+    EXPECT_TRUE(WaitFor([&] { return other_->InRoom() && form().ListBox1->model().Contains("other"); }));
+    return *other_;
+  }
+
+  void TearDown() override {
+    other_.reset();
+    if (app_ && app_->form()) app_->form()->close();
+    app_.reset();
+    server_.reset();
+    SetAppDirForTesting("");
+  }
+
+  TForm1& form() { return *app_->form(); }
+  ClientRoot& root() { return *app_->root(); }
+  std::string Shown() const { return app_->form()->Richedit1->toPlainText().toStdString(); }
+
+  TempDir dir_;
+  std::unique_ptr<devserver::DevServer> server_;
+  std::unique_ptr<ShellApp> app_;
+  std::unique_ptr<SecondUser> other_;
+};
+
+}  // namespace zorbit::testing

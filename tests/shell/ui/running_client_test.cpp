@@ -1,0 +1,207 @@
+// The client as zorbit composes it, logged in to the bundled server: what
+// the user sees after login and while chatting, and settings changed
+// after login taking effect at once.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "chat_text/composer_ui/input_rich_edit.h"
+#include "running_client.h"
+#include "shell/ui/platform_window.h"
+#include "shell/app/counters_text.h"
+
+namespace zorbit {
+namespace {
+
+using testing::RunningClientTest;
+
+class RunningClient : public RunningClientTest {
+ protected:
+  QAction& Action(const char* path, const char* caption) {
+    QAction* a = form().MenuAction(path, caption);
+    EXPECT_NE(a, nullptr) << caption;
+    return *a;
+  }
+  void Type(const QString& text) {
+    form().Richedit2->setPlainText(text);
+    QTest::mouseClick(form().SendButton, Qt::LeftButton);
+  }
+  // The options window closes: everything it edits is applied.
+  void CloseOptions() { form().SecondaryWindow("TForm10")->close(); }
+};
+
+TEST_F(RunningClient, TrafficCounterCountsTheBytesSent) {
+  StartLoggedIn();
+  // The login and the join went out.
+  const std::int64_t after_login = app_->traffic().sent();
+  EXPECT_GT(after_login, 0);
+  Type(QStringLiteral("counting bytes"));
+  ASSERT_TRUE(WaitFor([&] { return app_->traffic().sent() > after_login; }));
+  const std::int64_t after_line = app_->traffic().sent();
+  // The line's packet is at least as long as its text.
+  EXPECT_GE(after_line - after_login, 14);
+  // The "Techy Stuff" window shows the same total.
+  auto* techy = form().SecondaryWindow("TForm15");
+  ASSERT_NE(techy, nullptr);
+  const QString total = QString::fromStdString(ByteTotalText(after_line));
+  bool shown = false;
+  for (QLabel* label : techy->findChildren<QLabel*>()) shown = shown || label->text() == total;
+  EXPECT_TRUE(shown) << total.toStdString();
+}
+
+TEST_F(RunningClient, MessageSoundsSwitchedOnAfterLoginAreHeard) {
+  StartLoggedIn([](SettingsModel& s) { s.messageSounds = false; });
+  std::vector<std::string> sounds;
+  QObject::connect(&root().connections(), &ConnectionSubsystem::soundRequested,
+                   [&](const std::string& file) { sounds.push_back(file); });
+  Action("Format", "Zorbit Message Sounds").trigger();
+  ASSERT_TRUE(app_->settings().messageSounds);
+  // The server goes away: the disconnect is announced with its sound.
+  server_.reset();
+  ASSERT_TRUE(WaitFor([&] { return !sounds.empty(); })) << Shown();
+}
+
+TEST_F(RunningClient, LoggingSwitchedOnMidSessionLogsTheNextLine) {
+  StartLoggedIn([](SettingsModel& s) { s.paranoidLogging = false; });
+  testing::SecondUser& other = JoinSecondUser();
+  app_->settings().paranoidLogging = true;  // the options window's check
+  CloseOptions();
+  other.Say("a line worth keeping");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("a line worth keeping") != std::string::npos; }));
+  QDir logs(QString::fromStdString(dir_.path() + "logs"));
+  const QStringList files = logs.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  QFile log(logs.filePath(files.front()));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("a line worth keeping"));
+}
+
+// The decoder and the own-line echo follow the display options chosen in
+// the options window, without a new login.
+TEST_F(RunningClient, DisplayOptionsReachTheDecoderAndTheEchoAtOnce) {
+  StartLoggedIn();
+  struct Case {
+    bool SettingsModel::*radio;
+    FontOption decoded;
+  };
+  const Case cases[] = {{&SettingsModel::fontDisplayPlain, FontOption::Plain},
+                        {&SettingsModel::fontDisplayUserSize, FontOption::UserFontSize},
+                        {&SettingsModel::fontDisplayAll, FontOption::AllFontsAndSizes}};
+  for (const Case& c : cases) {
+    app_->settings().fontDisplayPlain = app_->settings().fontDisplayUserSize = app_->settings().fontDisplayAll = false;
+    app_->settings().*c.radio = true;
+    app_->settings().customFontSize = 14;
+    app_->settings().displayTattoos = true;
+    CloseOptions();
+    const DecodeOptions o = root().display().CurrentDecodeOptions();
+    EXPECT_EQ(o.fontOption, c.decoded);
+    EXPECT_EQ(o.customSize, 14);
+    EXPECT_TRUE(o.displayTattoos);
+  }
+}
+
+// A line from the other user drawn with "Plain": no sizes from the markup.
+TEST_F(RunningClient, PlainDisplayShowsPeerLinesWithoutTheirFontSize) {
+  StartLoggedIn();
+  testing::SecondUser& other = JoinSecondUser();
+  app_->settings().fontDisplayPlain = true;
+  CloseOptions();
+  other.hub.settings().inputFontSize = 30;
+  other.hub.Changed(SettingsGroup::kComposer);
+  other.Say("huge words");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("huge words") != std::string::npos; }));
+  QTextCursor cursor = form().Richedit1->document()->find(QStringLiteral("huge words"));
+  ASSERT_FALSE(cursor.isNull());
+  EXPECT_LT(cursor.charFormat().fontPointSize(), 20.0);
+}
+
+TEST_F(RunningClient, HackersCodeUsesTheLoadedDictionary) {
+  StartLoggedIn([this](SettingsModel&) {
+    testing::WriteFile(dir_.File("HackersDict.Txt"), "h|-|\r\ne3\r\nl1\r\no0\r\n");
+  });
+  testing::SecondUser& other = JoinSecondUser();
+  Action("Toys/Fun stuff", "Hackers Code").trigger();
+  Type(QStringLiteral("hello"));
+  EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return other.Received("|-|3110"); })) << other.display.text;
+}
+
+}  // namespace
+}  // namespace zorbit
+
+namespace zorbit {
+namespace {
+
+// Every option a running subsystem reads, changed after login the way the
+// user changes it (a menu check, or the options window closing), is what
+// that subsystem acts on at once.
+TEST_F(RunningClient, OptionsChangedAfterLoginTakeEffectAtOnce) {
+  StartLoggedIn();
+  ClientRoot& r = root();
+  struct Case {
+    const char* name;
+    bool SettingsModel::*setting;
+    const char* menu_path;  // nullptr: the options window
+    const char* menu_caption;
+    std::function<bool()> read;  // what the running subsystem acts on
+  };
+  const Case cases[] = {
+      {"enter/leave", &SettingsModel::enterLeaveMessages, "View", "Room Enter / Leave Messages",
+       [&] { return r.room().session().options().enterLeaveMessages; }},
+      {"hide ignored", &SettingsModel::hideEnterOfIgnored, "Format/Filters",
+       "Don't show room enter messages if ignored", [&] { return r.room().session().options().hideEnterOfIgnored; }},
+      {"sounds", &SettingsModel::messageSounds, "Format", "Zorbit Message Sounds",
+       [&] { return r.connections().manager().options().message_sounds; }},
+      {"autocomplete", &SettingsModel::smartAutocomplete, "Format/AI Options", "Smart Autocomplete",
+       [&] { return r.composer().settings().smartAutocomplete; }},
+      {"hackers", &SettingsModel::hackersCode, "Toys/Fun stuff", "Hackers Code",
+       [&] { return r.composer().settings().hackersCode; }},
+      {"spaces", &SettingsModel::autoRemoveSpaces, "Format/Filters", "Auto Remove Spaces",
+       [&] { return r.display().CurrentDecodeOptions().autoRemoveSpaces; }},
+      {"lowercase", &SettingsModel::forceLowercase, "Format/Style", "Force text to lowercase",
+       [&] { return r.display().CurrentDecodeOptions().forceLowercase; }},
+      {"games", &SettingsModel::processGamesMessages, "Format/Filters", "Process Games Messages",
+       [&] { return r.display().ProcessGamesMessages(); }},
+      {"boss key", &SettingsModel::bossKey, "Toys", "Enable Boss Key (F10)",
+       [&] { return app_->hot_keys()->IsRegistered(kHotKeyBoss); }},
+      {"room hot keys", &SettingsModel::hotKeysEnabled, "Format", "HotKeys Enabled",
+       [&] { return app_->hot_keys()->IsRegistered(kHotKeyRoom1); }},
+      {"proxy", &SettingsModel::proxyOn, nullptr, nullptr, [&] { return r.connections().manager().options().proxy_on; }},
+      {"logging", &SettingsModel::paranoidLogging, nullptr, nullptr, [&] { return r.display().log().Enabled(); }},
+      {"own-line logging", &SettingsModel::paranoidLogging, nullptr, nullptr,
+       [&] { return r.composer().settings().autoLogging; }},
+      {"send on enter", &SettingsModel::sendOnEnter, nullptr, nullptr,
+       [&] { return r.composer().settings().sendOnEnter; }},
+      {"avatars", &SettingsModel::visagioOn, nullptr, nullptr, [&] { return r.display().display().Options().visagioOn; }},
+      {"knock", &SettingsModel::autoKnock, nullptr, nullptr, [&] { return r.room().session().options().autoKnock; }},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      const bool want = !(app_->settings().*c.setting);
+      if (c.menu_path) {
+        QAction& action = Action(c.menu_path, c.menu_caption);
+        EXPECT_TRUE(action.isEnabled()) << c.name;
+        action.trigger();
+      } else {
+        app_->settings().*c.setting = want;
+        CloseOptions();
+      }
+      EXPECT_EQ(app_->settings().*c.setting, want) << c.name;
+      EXPECT_EQ(c.read(), want) << c.name << " round " << round;
+    }
+  }
+  // Numbers and colours too.
+  app_->settings().chatBufferSize = 123;
+  app_->settings().buddyColour = 0x0000FF;
+  CloseOptions();
+  EXPECT_EQ(r.display().display().Options().chatBuffer, 123);
+  EXPECT_EQ(r.display().display().Options().buddyIdColour, (Rgb{255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace zorbit
