@@ -1,13 +1,17 @@
 #pragma once
-// `TDHTML_Authenticiation`: the web cookie login on a thread of its own
-// with a blocking socket. It talks to the login web server (directly or
-// through the HTTP proxy's CONNECT tunnel), parses the answer into the
-// cookie text and hands the result to the thread that started it with a
-// queued signal; it touches no window and no shared state.
+// `TDHTML_Authenticiation`: the web cookie login as a worker job
+// (platform/worker_jobs.h). The job is the server, proxy, id and password;
+// RunWebLogin talks to the login web server with a blocking socket
+// (directly or through the HTTP proxy's CONNECT tunnel) and parses the
+// answer into the cookie text; the result comes back to the owner's thread
+// and is handed on by the Finished signal. The job touches no window and no
+// shared state.
 #include <QMetaType>
-#include <QThread>
+#include <QObject>
 #include <cstddef>
 #include <string>
+
+#include "platform/worker_jobs.h"
 
 namespace zorbit {
 
@@ -37,25 +41,32 @@ struct WebLoginResult {
   bool success = false;  // the cookie holds a Y cookie
 };
 
-// The whole web login, blocking; usable on any thread that has no event
-// loop need (it creates its own socket).
-WebLoginResult RunWebLogin(const WebLoginJob& job);
+// The whole web login, blocking, for a worker thread (it creates its own
+// socket and runs that thread's events while it waits). Each wait looks at
+// `cancel` at least every CancelToken::kPollMs; a cancelled login ends with
+// the failure result.
+WebLoginResult RunWebLogin(const WebLoginJob& job, const CancelToken& cancel);
 
-class TDHTML_Authenticiation : public QThread {
+class TDHTML_Authenticiation : public QObject {
   Q_OBJECT
  public:
-  explicit TDHTML_Authenticiation(WebLoginJob job, QObject* parent = nullptr);
+  explicit TDHTML_Authenticiation(QObject* parent = nullptr);
+  // Destruction cancels a running login: Finished is not emitted for it.
+  ~TDHTML_Authenticiation() override;
+
+  // Starts the web login on a worker thread. One at a time: false (and
+  // nothing started) while one runs.
+  bool Start(WebLoginJob job);
+  // A login runs and its result has not been handed on yet.
+  bool Running() const { return !jobs_.Idle(); }
 
  signals:
-  // Emitted from the worker; connect with the default (auto) connection so
-  // it is delivered on the receiver's thread.
+  // Once per Start, on the thread that owns this object. A login whose
+  // function failed (threw) ends with the failure result.
   void Finished(const zorbit::WebLoginResult& result);
 
- protected:
-  void run() override;
-
  private:
-  WebLoginJob job_;
+  WorkerJobs jobs_{1};
 };
 
 }  // namespace zorbit

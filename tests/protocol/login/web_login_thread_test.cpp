@@ -1,7 +1,7 @@
-// The web login thread against a scripted server on loopback: the request
-// it sends, the cookie it hands back, and the bad answers that must end in
-// the failure result (no Set-Cookie, a 1 MiB header line, an answer cut
-// short, silence, a refusing proxy).
+// The web login job against a scripted server on loopback: the request it
+// sends, the cookie it hands back, the bad answers that must end in the
+// failure result (no Set-Cookie, a 1 MiB header line, an answer cut short,
+// silence, a refusing proxy), and a login cancelled by its owner's end.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -10,6 +10,7 @@
 
 #include "protocol/login/web_login.h"
 #include "protocol/login/web_login_thread.h"
+#include "support/event_wait.h"
 
 namespace zorbit {
 namespace {
@@ -23,6 +24,7 @@ class ScriptedServer : public QObject {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = server_.nextPendingConnection()) {
         s->setParent(this);
+        connect(s, &QTcpSocket::disconnected, this, [this] { ++disconnects_; });
         connect(s, &QTcpSocket::readyRead, s, [this, s] {
           received_ += s->readAll().toStdString();
           if (silent_ || received_.find("\r\n\r\n") == std::string::npos) return;
@@ -34,20 +36,22 @@ class ScriptedServer : public QObject {
   }
   quint16 port() const { return server_.serverPort(); }
   const std::string& received() const { return received_; }
+  int disconnects() const { return disconnects_; }
 
  private:
   QTcpServer server_;
   std::string answer_;
   bool silent_;
   std::string received_;
+  int disconnects_ = 0;
 };
 
 WebLoginResult RunThread(WebLoginJob job) {
-  TDHTML_Authenticiation thread(std::move(job));
-  QSignalSpy finished(&thread, &TDHTML_Authenticiation::Finished);
-  thread.start();
-  EXPECT_TRUE(finished.wait(10000));
-  thread.wait();
+  TDHTML_Authenticiation login;
+  QSignalSpy finished(&login, &TDHTML_Authenticiation::Finished);
+  EXPECT_TRUE(login.Start(std::move(job)));
+  EXPECT_TRUE(WaitFor([&] { return !finished.isEmpty(); }));
+  EXPECT_FALSE(login.Running());
   if (finished.isEmpty()) return {};
   return finished.front().front().value<WebLoginResult>();
 }
@@ -117,6 +121,24 @@ TEST(WebLoginThread, AProxyThatRefusesTheTunnelEndsTheLogin) {
   job.proxy = {true, "127.0.0.1", proxy.port()};
   EXPECT_FALSE(RunThread(job).success);
   EXPECT_EQ(proxy.received(), "CONNECT 127.0.0.1:9 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST(WebLoginThread, DestroyingTheOwnerCancelsALoginBlockedOnASilentServer) {
+  ScriptedServer silent("", /*stay_silent=*/true);
+  WebLoginJob job = JobFor(silent.port());
+  job.wait_ms = 10 * 60 * 1000;  // only cancellation can end the wait
+  int finished = 0;
+  {
+    TDHTML_Authenticiation login;
+    QObject::connect(&login, &TDHTML_Authenticiation::Finished, [&finished] { ++finished; });
+    ASSERT_TRUE(login.Start(job));
+    EXPECT_FALSE(login.Start(job));  // one at a time
+    // The request has reached the server: the login now waits for an answer.
+    ASSERT_TRUE(WaitFor([&] { return silent.received().find("\r\n\r\n") != std::string::npos; }));
+  }
+  // The login's socket went away: its thread noticed and ended.
+  EXPECT_TRUE(WaitFor([&] { return silent.disconnects() == 1; }));
+  EXPECT_EQ(finished, 0);
 }
 
 }  // namespace
