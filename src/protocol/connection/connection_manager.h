@@ -163,9 +163,17 @@ class ConnectionManager : public QObject {
   // Reading steps for one received chunk.
   void ProcessChunk(ConnectionMode mode, std::string b);
   void ProcessProxyAnswer(ConnectionMode mode, const std::string& b);
+  // Hands `b` to the dispatcher from each packet boundary in it: bytes that
+  // do not start with the magic are dropped up to the next place a packet
+  // may start, and what follows is dispatched at once, as often as needed.
+  // An incomplete packet (or, before the login is done, anything) is left
+  // in `PendingInput`. `normal`: the mode's normal state is reached; `log`:
+  // the bytes handed over go to the packet log.
+  void DeliverStream(ConnectionMode mode, std::string b, bool normal, bool log);
   // Runs the dispatcher with the re-entrancy guard held; what it leaves
-  // becomes `PendingInput` unless a new connection began meanwhile.
-  void RunDispatcher(ConnectionMode mode, std::string_view bytes);
+  // becomes `PendingInput`. False, leaving nothing, when a new connection
+  // began meanwhile.
+  bool RunDispatcher(ConnectionMode mode, std::string_view bytes);
   // Processes chunks that arrived while a dispatch was running.
   void DrainDeferred();
   // Disconnects when the undispatched bytes exceed the cap; true then.
