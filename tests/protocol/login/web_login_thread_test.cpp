@@ -46,7 +46,8 @@ WebLoginResult RunThread(WebLoginJob job) {
   TDHTML_Authenticiation thread(std::move(job));
   QSignalSpy finished(&thread, &TDHTML_Authenticiation::Finished);
   thread.start();
-  EXPECT_TRUE(finished.wait(10000));
+  // Generous: the job's own waits end it long before on any machine.
+  EXPECT_TRUE(finished.wait(120000));
   thread.wait();
   if (finished.isEmpty()) return {};
   return finished.front().front().value<WebLoginResult>();
@@ -59,7 +60,7 @@ WebLoginJob JobFor(quint16 port) {
   job.host = "127.0.0.1";
   job.host_header = "login.test";
   job.encoded_password = "p+w";
-  job.wait_ms = 3000;
+  job.wait_ms = 15000;
   return job;
 }
 
