@@ -96,7 +96,10 @@ class ConnectionManager : public QObject {
   // `Disconnect` (menu "Disconnect"): the chat logoff when there is a
   // session, clears the session and closes the `dhtml` socket.
   void Disconnect();
-  // The chat logoff packet of the active mode when there is a session.
+  // The chat logoff packet of the active mode when there is a session. It
+  // leaves the room: the view gets SetInRoom(false) and the status text
+  // "Left Chat Room..". A mode without a chat logoff sends and changes
+  // nothing.
   void SendLogoff();
   // The chat keep-alive of the active mode, in YMSG mode also the messenger
   // keep-alive.
