@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -52,13 +52,15 @@ class Client : public RoomSender {
                         [this](std::string_view p) { room_.HandleYmsgGotoReply(std::string(p)); });
 
     RoomOptions options;
-    options.knockSpeedMs = 20;
+    // The knock timer never fires by itself here: tests knock with
+    // KnockTick, each time the answer to the previous knock has come.
+    options.knockSpeedMs = 24 * 3600 * 1000;
     room_.SetOptions(options);
     view.answer_yes = true;  // accepts the knock offer
   }
 
-  // Logs in and asks for `room` as the start room; true once it is entered.
-  bool LoginInto(ConnectionMode mode, const std::string& id, const std::string& room) {
+  // Logs in and asks for `room` as the start room; true once connecting.
+  bool Login(ConnectionMode mode, const std::string& id, const std::string& room) {
     LoginForm form{id, room, kPassword, mode, false};
     if (mode == ConnectionMode::kDhtml) {
       QSignalSpy cookie(&login_, &LoginSession::CookieLoginFinished);
@@ -67,8 +69,11 @@ class Client : public RoomSender {
     } else {
       login_.SetCookie("none");  // straight to the messenger port
     }
-    if (login_.PressLogin(form) != LoginSession::PressResult::kConnecting) return false;
-    return WaitFor([&] { return InRoom(room); });
+    return login_.PressLogin(form) == LoginSession::PressResult::kConnecting;
+  }
+  // Logs in; true once the start room is entered.
+  bool LoginInto(ConnectionMode mode, const std::string& id, const std::string& room) {
+    return Login(mode, id, room) && WaitFor([&] { return InRoom(room); });
   }
 
   bool InRoom(const std::string& room) const { return room_.OwnRoom() == room; }
@@ -156,11 +161,27 @@ TEST_P(RoomsLoopback, SecondClientsJoinAndLeaveAppearInTheFirst) {
 
 TEST_P(RoomsLoopback, FullRoomIsEnteredAfterKnocking) {
   auto ann = NewClient();
-  ASSERT_TRUE(ann->LoginInto(GetParam(), "ann", std::string(seed::kFullRoom)));
-  EXPECT_TRUE(ann->view.ChatHas("line:Room Full-3"));
+  const std::string room(seed::kFullRoom);
+  ASSERT_TRUE(ann->Login(GetParam(), "ann", room));
+  auto refusals = [&] {
+    return std::count(ann->view.chat.begin(), ann->view.chat.end(), "line:Room Full-3");
+  };
+  // The start room refuses; the offer to knock is accepted.
+  ASSERT_TRUE(WaitFor([&] { return refusals() == 1; }));
   EXPECT_EQ(ann->view.questions.size(), 1u) << "one knock offer";
+  ASSERT_TRUE(ann->room().Knocking());
+  // Each knock once the previous one is answered: refused until the last.
+  for (int knock = 1; knock < seed::kKnocksNeeded; ++knock) {
+    ann->room().KnockTick();
+    EXPECT_EQ(ann->room().state().KnockAttempts, knock);
+    EXPECT_EQ(ann->view.status, "Knocking.. Attempting to get into room: " + room +
+                                    " Attempt: " + std::to_string(knock));
+    ASSERT_TRUE(WaitFor([&] { return refusals() == knock + 1 || ann->InRoom(room); }));
+  }
+  ASSERT_TRUE(ann->InRoom(room));
+  EXPECT_EQ(refusals(), seed::kKnocksNeeded - 1);
   EXPECT_FALSE(ann->room().Knocking());
-  EXPECT_EQ(ann->room().state().KnockAttempts, seed::kKnocksNeeded - 1);
+  EXPECT_EQ(ann->view.questions.size(), 1u) << "no offer while knocking";
   EXPECT_TRUE(ann->Lists(std::string(seed::kDoorman)));
 }
 

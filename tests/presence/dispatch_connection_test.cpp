@@ -1,5 +1,6 @@
 // Dispatch behind a real connection: a handler that opens a modal dialog
-// (a nested event loop) while the server keeps sending.
+// (a nested event loop) while the server keeps sending; packets after bytes
+// at which the cutting loop stops.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -71,6 +72,29 @@ TEST(DispatchBehindConnection, ModalDialogInAHandlerKeepsPacketsOnceAndInOrder) 
   expected.push_back(second_request);
   EXPECT_EQ(handled, expected);
   EXPECT_EQ(max_depth, 1);
+  EXPECT_TRUE(conn.pending_input().empty());
+}
+
+TEST(DispatchBehindConnection, PacketsAfterBytesWhereTheCuttingStopsAreHandledWithTheirRead) {
+  RecordingView view;
+  RecordingDispatchView screen;
+  Dispatcher dispatcher(screen);
+  PacketLog log;
+  ScriptedPeer peer;
+  ConnectionManager conn(view, dispatcher, log, AllOn(peer.port()));
+  std::vector<std::string> handled;
+  dispatcher.SetSlot(HandlerSlot::kRoomLine, [&](std::string_view p) { handled.emplace_back(p); });
+  conn.Connect(ConnectionMode::kDhtml, LoginDetails{"me", "", "ck", ""});
+  ASSERT_TRUE(peer.WaitForClient());
+  ASSERT_TRUE(WaitUntil([&] { return !peer.received().empty(); }));
+
+  const std::string a = YmsgPacket(168, "117\xC0\x80one\xC0\x80");
+  const std::string b = YmsgPacket(168, "117\xC0\x80two\xC0\x80");
+  // Each write is one read followed by silence from the server.
+  peer.Send(a + "\x01\x02" + b, view);
+  EXPECT_EQ(handled, (std::vector<std::string>{a, b}));
+  peer.Send("YMS" + a + "junk" + b, view);
+  EXPECT_EQ(handled, (std::vector<std::string>{a, b, a, b}));
   EXPECT_TRUE(conn.pending_input().empty());
 }
 

@@ -202,7 +202,7 @@ void RoomSession::HandleYchtRoom(const std::string& packet) {
 
   if (IsBlank(data)) {
     // One user joined.
-    if (first != OwnId()) HandleUserJoined(state_.CurrentRoom, first);
+    if (!EqualsIgnoreCase(first, OwnId())) HandleUserJoined(state_.CurrentRoom, first);
     return;
   }
 

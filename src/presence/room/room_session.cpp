@@ -204,14 +204,15 @@ void RoomSession::HandleUserJoined(std::string_view room_in, std::string_view na
     users_.FreeUser(name);
     return;
   }
-  const std::string own = OwnId();
+  // Ids name the same user whatever their letter case.
+  const bool own = EqualsIgnoreCase(name, OwnId());
   if (!IsBlank(name)) {
     // 2.1 Own entry actions.
     if (options_.commandOnEnterOn) {
       options_.enterMessageOn = false;
-      if (name == own) PostEnterCommand(true);
+      if (own) PostEnterCommand(true);
     }
-    if (options_.enterMessageOn && name == own)
+    if (options_.enterMessageOn && own)
       hooks_->PostToRoom(options_.enterRoomMessage, RoomPostStyle::kNormal);
     // 2.2 Enter filters.
     bool blocked = hooks_->SmartEnterFilterBlocks(name);

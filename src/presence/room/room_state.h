@@ -8,8 +8,9 @@
 
 namespace zorbit {
 
-// Names of users who left, sorted ignoring case, at most kMaxRecentLeavers:
-// when full, the alphabetically greatest name makes room for the new one.
+// Names of users who left, sorted ignoring case. A list holding more than
+// kMaxRecentLeavers names gives up its alphabetically greatest name before a
+// new one is added, so it holds at most kMaxRecentLeavers + 1.
 class RecentLeaverList {
  public:
   static constexpr std::size_t kMaxRecentLeavers = 300;

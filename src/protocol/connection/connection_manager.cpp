@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 #include "protocol/connection/connection_texts.h"
 #include "protocol/connection/proxy.h"
 #include "protocol/connection/stream_resync.h"
@@ -169,13 +171,20 @@ void ConnectionManager::SendFirstPacket(ConnectionMode mode, bool straight) {
 }
 
 void ConnectionManager::Disconnect() {
-  if (!session_.empty()) SendPacket(BuildChatLogoff(Context()));
+  SendLogoff();
   session_.Clear();
   dhtml().disconnectFromHost();
 }
 
 void ConnectionManager::SendLogoff() {
-  if (!session_.empty()) SendPacket(BuildChatLogoff(Context()));
+  if (session_.empty()) return;
+  const std::string logoff = BuildChatLogoff(Context());
+  // A mode without a chat logoff leaves nothing: the client stays where it is.
+  if (logoff.empty()) return;
+  SendPacket(logoff);
+  // The logoff leaves the room.
+  view_.SetInRoom(false);
+  view_.SetStatusText(conn_text::kLeftChatRoom, StatusTone::kNormal);
 }
 
 void ConnectionManager::SendKeepAlive() {
@@ -229,13 +238,17 @@ void ConnectionManager::OnConnected(ConnectionMode mode) {
 }
 
 void ConnectionManager::OnDisconnected(ConnectionMode mode) {
-  if (quiet_close_) return;
   SocketState& st = state(mode);
-  if (st.error_reported) {
-    st.error_reported = false;
+  const bool error_reported = std::exchange(st.error_reported, false);
+  if (quiet_close_ || closing_ || error_reported) {
+    // Nothing to report (a new attempt closing the old socket, the
+    // shutdown, or an error already shown), but the connection is over, and
+    // with it the session: a session id left behind would make the next
+    // login ignore the reply that completes it.
+    session_.Clear();
+    if (!closing_) view_.SetInRoom(false);
     return;
   }
-  if (closing_) return;
   if (options_.message_sounds) view_.PlaySound(conn_text::kUhOhSound);
   view_.StopTicker();
   view_.FadeStatusBar(kOlive, kFadeSteps);
@@ -332,41 +345,63 @@ void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b) {
     if (login_answer_) login_answer_(b);
     conn_state_ = kLoggedIn;
   }
-  // 3.4 Whole packets to the dispatcher.
+  // 3.4 - 3.6 Whole packets to the dispatcher, finding the next packet
+  // boundary after bytes that are not one.
   const bool normal = mode == ConnectionMode::kYmsg ? conn_state_ == kLoggedIn
                                                     : conn_state_ == kLoginSent;
-  const WireProtocol protocol = ProtocolOf(mode);
-  const FrameLayout& layout = LayoutOf(protocol);
-  if (normal && b.starts_with(layout.magic)) {
-    if (mode == ConnectionMode::kCrvn && session_.empty()) session_.TakeFromCrvn(b);
-    if (NextFrame(protocol, b).status != FrameStatus::kWhole) {
-      pending_ = std::move(b);
-      b.clear();
-      if (OverCap(mode)) return;
-    } else {
-      pending_.clear();
-      log_.LogPacket(b, PacketDirection::kIncoming);
-      RunDispatcher(mode, b);
-      b.clear();
-    }
-  }
+  DeliverStream(mode, std::move(b), normal, /*log=*/true);
   // 3.5 YMSG: "Scroll" back on.
   if (scroll_switched_off && mode == ConnectionMode::kYmsg) view_.SetScrollOn(true);
-  // 3.6 Bytes that did not start with the magic: keep them from the next
-  // place a packet may start, drop the rest.
-  if (pending_.empty() && !b.empty()) {
-    const std::size_t at = FindResyncPoint(b, layout.magic);
-    if (at != std::string::npos) pending_.assign(b, at, std::string::npos);
+}
+
+void ConnectionManager::DeliverStream(ConnectionMode mode, std::string b, bool normal, bool log) {
+  const WireProtocol protocol = ProtocolOf(mode);
+  const std::string_view magic = LayoutOf(protocol).magic;
+  // Each pass hands over the bytes from a packet boundary, or finds the
+  // next boundary in bytes that do not start with the magic. Bytes kept
+  // from a boundary are dispatched at once: the server may send nothing
+  // more for a long time, and a whole packet must not wait for that.
+  while (!b.empty()) {
+    if (normal && b.starts_with(magic)) {
+      if (mode == ConnectionMode::kCrvn && session_.empty()) session_.TakeFromCrvn(b);
+      if (NextFrame(protocol, b).status != FrameStatus::kWhole) {
+        // An incomplete packet waits for the rest.
+        pending_ = std::move(b);
+        OverCap(mode);
+        return;
+      }
+      pending_.clear();
+      if (log) log_.LogPacket(b, PacketDirection::kIncoming);
+      // A new connection begun by a handler owns the stream from now on.
+      if (!RunDispatcher(mode, b)) return;
+      // The dispatcher keeps an incomplete packet; what does not start with
+      // the magic is searched for the next boundary.
+      if (pending_.empty() || pending_.starts_with(magic)) return;
+      b = std::move(pending_);
+      pending_.clear();
+    }
+    // Keep the bytes from the next place a packet may start; drop the rest.
+    const std::size_t at = FindResyncPoint(b, magic);
+    if (at == std::string::npos) return;
+    b.erase(0, at);
+    // A possible start cut off at the end of the bytes (or any start while
+    // the login is not done) waits for the next read.
+    if (!normal || !b.starts_with(magic)) {
+      pending_ = std::move(b);
+      return;
+    }
   }
 }
 
-void ConnectionManager::RunDispatcher(ConnectionMode mode, std::string_view bytes) {
+bool ConnectionManager::RunDispatcher(ConnectionMode mode, std::string_view bytes) {
   const std::uint64_t generation = generation_;
   std::string rest;
   dispatching_ = true;
   sink_.Dispatch(mode, bytes, rest);
   dispatching_ = false;
-  if (generation == generation_) pending_ = std::move(rest);
+  if (generation != generation_) return false;
+  pending_ = std::move(rest);
+  return true;
 }
 
 void ConnectionManager::DrainDeferred() {
@@ -393,9 +428,9 @@ void ConnectionManager::ResumeDispatch() {
   paused_ = false;
   if (dispatching_) return;
   if (!pending_.empty()) {
-    const std::string b = std::move(pending_);
+    std::string b = std::move(pending_);
     pending_.clear();
-    RunDispatcher(mode_, b);
+    DeliverStream(mode_, std::move(b), /*normal=*/true, /*log=*/false);
   }
   DrainDeferred();
 }

@@ -96,7 +96,10 @@ class ConnectionManager : public QObject {
   // `Disconnect` (menu "Disconnect"): the chat logoff when there is a
   // session, clears the session and closes the `dhtml` socket.
   void Disconnect();
-  // The chat logoff packet of the active mode when there is a session.
+  // The chat logoff packet of the active mode when there is a session. It
+  // leaves the room: the view gets SetInRoom(false) and the status text
+  // "Left Chat Room..". A mode without a chat logoff sends and changes
+  // nothing.
   void SendLogoff();
   // The chat keep-alive of the active mode, in YMSG mode also the messenger
   // keep-alive.
@@ -163,9 +166,17 @@ class ConnectionManager : public QObject {
   // Reading steps for one received chunk.
   void ProcessChunk(ConnectionMode mode, std::string b);
   void ProcessProxyAnswer(ConnectionMode mode, const std::string& b);
+  // Hands `b` to the dispatcher from each packet boundary in it: bytes that
+  // do not start with the magic are dropped up to the next place a packet
+  // may start, and what follows is dispatched at once, as often as needed.
+  // An incomplete packet (or, before the login is done, anything) is left
+  // in `PendingInput`. `normal`: the mode's normal state is reached; `log`:
+  // the bytes handed over go to the packet log.
+  void DeliverStream(ConnectionMode mode, std::string b, bool normal, bool log);
   // Runs the dispatcher with the re-entrancy guard held; what it leaves
-  // becomes `PendingInput` unless a new connection began meanwhile.
-  void RunDispatcher(ConnectionMode mode, std::string_view bytes);
+  // becomes `PendingInput`. False, leaving nothing, when a new connection
+  // began meanwhile.
+  bool RunDispatcher(ConnectionMode mode, std::string_view bytes);
   // Processes chunks that arrived while a dispatch was running.
   void DrainDeferred();
   // Disconnects when the undispatched bytes exceed the cap; true then.

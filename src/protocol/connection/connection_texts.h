@@ -10,6 +10,8 @@ inline constexpr const char* kForConnectionWith = " For connection with: ";
 inline constexpr const char* kOnPort = " On Port: ";
 inline constexpr const char* kAttemptingConnection = "Attempting Connection With: ";
 inline constexpr const char* kProxyRefused = "Proxy unable to carry out request...";
+// The status text of the chat logoff.
+inline constexpr const char* kLeftChatRoom = "Left Chat Room..";
 inline constexpr const char* kDisconnectedStatus = "Disconnected!";
 inline constexpr const char* kDisconnectedLine = "You have been Disconnected From Chat!";
 inline constexpr const char* kErrorStatus = "Error! ";

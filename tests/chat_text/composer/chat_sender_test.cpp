@@ -3,8 +3,6 @@
 // colours). No packet may claim a length its header cannot state.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "chat_text/composer/chat_sender.h"
 #include "chat_text/composer/text_splitter.h"
@@ -41,7 +39,7 @@ TEST_F(ChatSenderTest, LongTextGoesAsTimedPiecesFirstOneAtOnce) {
   EXPECT_EQ(chat.SendChatText(text, false, true), SendResult::kSent);
   ASSERT_EQ(sender.packets.size(), 1u);  // the rest waits for the timer
   EXPECT_EQ(chat.PendingPieces(), 2u);
-  WaitFor([&] { return sender.packets.size() == 3; });
+  ASSERT_TRUE(WaitFor([&] { return sender.packets.size() == 3; }));
   ASSERT_EQ(sender.packets.size(), 3u);
   EXPECT_EQ(echo.sentTexts, 1);
   ASSERT_EQ(echo.echoes.size(), 3u);
@@ -60,7 +58,7 @@ TEST_F(ChatSenderTest, LongTextGoesAsTimedPiecesFirstOneAtOnce) {
 TEST_F(ChatSenderTest, TextsSentWhilePiecesWaitKeepTheirOrder) {
   chat.SendChatText(std::string(2000, 'a'), false, true);
   EXPECT_EQ(chat.SendChatText("second", false, false), SendResult::kQueued);
-  WaitFor([&] { return sender.packets.size() == 3; });
+  ASSERT_TRUE(WaitFor([&] { return sender.packets.size() == 3; }));
   ASSERT_EQ(echo.echoes.size(), 3u);
   EXPECT_EQ(echo.echoes[1].plainText, std::string(720, 'a'));
   EXPECT_EQ(echo.echoes[2].plainText, "second");
@@ -85,7 +83,7 @@ TEST_F(ChatSenderTest, LargestAllowedTextSplitsIntoFramedPackets) {
   while (text.size() < kMaxSendText) text += "zorbit ";
   text.resize(kMaxSendText);
   EXPECT_EQ(chat.SendChatText(text, false, false), SendResult::kSent);
-  WaitFor([&] { return sender.packets.size() == kMaxSendPieces; });
+  ASSERT_TRUE(WaitFor([&] { return sender.packets.size() == kMaxSendPieces; }));
   ASSERT_EQ(sender.packets.size(), kMaxSendPieces);
   for (const auto& p : sender.packets) {
     const auto h = ParseYmsgHeader(p);
@@ -160,9 +158,15 @@ TEST_F(ChatSenderTest, EchoLogAndUrlFollowEachSentLine) {
 TEST_F(ChatSenderTest, CancelDropsWaitingPieces) {
   chat.SendChatText(std::string(4000, 'a'), false, true);
   chat.CancelPending();
-  QCoreApplication::processEvents();
   EXPECT_EQ(sender.packets.size(), 1u);
   EXPECT_EQ(chat.PendingPieces(), 0u);
+  // A text sent next goes at once, and its own waiting piece follows it:
+  // none of the cancelled pieces ever comes before them.
+  EXPECT_EQ(chat.SendChatText(std::string(1500, 'b'), false, true), SendResult::kSent);
+  ASSERT_TRUE(WaitFor([&] { return sender.packets.size() >= 3; }));
+  ASSERT_EQ(echo.echoes.size(), 3u);
+  EXPECT_EQ(echo.echoes[1].plainText, std::string(1280, 'b'));
+  EXPECT_EQ(echo.echoes[2].plainText, std::string(220, 'b'));
 }
 
 }  // namespace

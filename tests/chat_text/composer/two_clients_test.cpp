@@ -4,9 +4,7 @@
 // the same colours, and both clients' logs.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <memory>
 
@@ -60,7 +58,8 @@ class Client : public ChatPacketSender {
 
   std::string TryLoginAndJoin(quint16 port) {
     socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket_.waitForConnected(5000)) return "no connection";
+    if (!WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }))
+      return "no connection";
     Write(BuildLoginRequest(id_));
     if (!WaitFor([&] { return Has(87); })) return "no challenge";
     const std::string challengePacket = Take(87);
@@ -219,9 +218,12 @@ TEST(TwoClientsInOneRoom, FadedBoldLineReachesTheOtherDisplayAndBothLogs) {
   EXPECT_EQ(alice->LogText(), "alice: hello there bob\r\n");
   EXPECT_EQ(bob->LogText(), "alice: hello there bob\r\n");
 
-  // The sender gets no copy of its own line.
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(alice->Has(168));
+  // The sender gets no copy of its own line: the first room line to reach
+  // it is the one the other client sends after it.
+  ASSERT_TRUE(bob->composer().Submit("hi alice", SubmitKey::kEnter).sent);
+  ASSERT_TRUE(WaitFor([&] { return alice->Has(168); }));
+  ASSERT_EQ(alice->ShowReceivedLines(), 1);
+  EXPECT_EQ(alice->LogText(), "alice: hello there bob\r\nbob: hi alice\r\n");
 }
 
 }  // namespace

@@ -47,8 +47,14 @@ TEST_F(RoomTest, YchtSingleJoinAndLeave) {
   session->HandleYchtRoom(YchtJoin("Lobby:1", "bo"));
   EXPECT_TRUE(view.main().count("bo"));
   EXPECT_EQ(view.header, "Users: 2");
-  session->HandleYchtRoom(YchtJoin("Lobby:1", "me"));  // the own id: nothing
-  EXPECT_FALSE(view.main().count("me"));
+  // The own id, in any letter case: nothing.
+  for (const char* own : {"me", "ME"}) {
+    view.chat.clear();
+    session->HandleYchtRoom(YchtJoin("Lobby:1", own));
+    EXPECT_FALSE(view.main().count(own)) << own;
+    EXPECT_TRUE(view.chat.empty()) << own;
+  }
+  EXPECT_EQ(state().LastJoiner, "bo");
   session->HandleYchtRoom(YchtJoin("Elsewhere:3", "cat"));
   EXPECT_EQ(view.status, "Rouge Enter Chat Packet Elsewhere:3: cat");
   EXPECT_FALSE(view.main().count("cat"));

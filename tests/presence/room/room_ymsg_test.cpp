@@ -2,10 +2,9 @@
 // request, joins and leaves, refusals and the knock offer.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "presence/room/user_table.h"
 #include "room_recorder.h"
+#include "support/event_wait.h"
 
 namespace zorbit::testing {
 namespace {
@@ -237,11 +236,12 @@ TEST_F(RoomTest, KnockTimerRunsOnItsInterval) {
   session->RequestJoinRoom("Full:1");
   sender.sent.clear();
   session->StartKnock();
-  for (int i = 0; i < 2000 && state().KnockAttempts < 3; ++i)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  EXPECT_GE(state().KnockAttempts, 3);
-  EXPECT_GE(sender.sent.size(), 3u);
+  EXPECT_EQ(session->KnockInterval(), 1);
+  // The timer keeps knocking by itself, one join request per tick.
+  ASSERT_TRUE(WaitFor([&] { return state().KnockAttempts >= 3; }));
   session->StopKnock();
+  EXPECT_EQ(sender.sent.size(), static_cast<std::size_t>(state().KnockAttempts));
+  EXPECT_EQ(sender.sent.front(), BuildJoinRoom(sender.ctx, "Full:1"));
 
   // A knock for the room already entered ends at its first tick, sending nothing.
   session->HandleYmsgRoom(YmsgEntered("Full:1", {"x"}));
@@ -280,19 +280,39 @@ TEST_F(RoomTest, GotoReplyTellsWhenUserIsOffline) {
   EXPECT_EQ(view.scrolls, 3);
 }
 
-TEST_F(RoomTest, OwnEntryRunsEnterCommandAndSwitchesEnterMessageOff) {
-  RoomOptions options;
-  options.commandOnEnterOn = true;
-  options.enterMessageOn = true;
-  session->SetOptions(options);
+TEST_F(RoomTest, OwnEntryInAnyLetterCaseRunsTheEnterCommandOrPostsTheEnterMessage) {
+  // The own id is "me"; ids compare without regard to letter case.
+  const struct {
+    const char* joiner;
+    bool command_on;
+    std::vector<std::string> commands;
+    std::vector<std::string> posts;
+  } cases[] = {
+      {"me", true, {"/budlist"}, {"hello all!"}},
+      {"ME", true, {"/budlist"}, {"hello all!"}},
+      {"mel", true, {}, {}},
+      {"Me", false, {}, {"hi room"}},
+      {"other", false, {}, {}},
+  };
   hooks.command_result = "  hello all  ";
   hooks.transform_tail = "!";
-  session->HandleYmsgRoom(YmsgEntered("Chat:1", {"a"}));
-  session->HandleYmsgRoom(YmsgJoin("Chat:1", "me"));
-  EXPECT_EQ(hooks.commands, std::vector<std::string>{"/budlist"});
-  ASSERT_EQ(hooks.posts.size(), 1u);
-  EXPECT_EQ(hooks.posts[0].first, "hello all!");
-  EXPECT_FALSE(session->options().enterMessageOn);
+  for (const auto& c : cases) {
+    RoomOptions options;
+    options.commandOnEnterOn = c.command_on;
+    options.enterMessageOn = true;
+    options.enterRoomMessage = "hi room";
+    session->SetOptions(options);
+    hooks.commands.clear();
+    hooks.posts.clear();
+    session->HandleYmsgRoom(YmsgEntered("Chat:1", {"a"}));
+    session->HandleYmsgRoom(YmsgJoin("Chat:1", c.joiner));
+    EXPECT_EQ(hooks.commands, c.commands) << c.joiner;
+    std::vector<std::string> posts;
+    for (const auto& p : hooks.posts) posts.push_back(p.first);
+    EXPECT_EQ(posts, c.posts) << c.joiner;
+    // The enter command switches the enter message off, whoever enters.
+    EXPECT_EQ(session->options().enterMessageOn, !c.command_on) << c.joiner;
+  }
 }
 
 }  // namespace

@@ -102,15 +102,32 @@ TEST_F(RoomTest, UserInfoTextListsNonEmptyFields) {
             "Zorbit Extended Info: ext");
 }
 
-TEST(RecentLeavers, SortedAndBoundedDroppingTheGreatest) {
-  RoomState s;
-  for (int i = 0; i < 400; ++i) s.RecentLeavers.Add("n" + std::to_string(1000 + i));
-  EXPECT_EQ(s.RecentLeavers.names().size(), RecentLeaverList::kMaxRecentLeavers);
-  EXPECT_TRUE(s.RecentLeavers.Contains("N1399"));  // the newest is always kept
-  EXPECT_TRUE(s.RecentLeavers.Contains("n1000"));
-  EXPECT_FALSE(s.RecentLeavers.Contains("n1398"));
-  const auto& lines = s.RecentLeavers.names().lines();
-  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+TEST(RecentLeavers, SortedAndDroppingTheGreatestOnlyWhenHoldingMoreThanTheLimit) {
+  constexpr std::size_t kMax = RecentLeaverList::kMaxRecentLeavers;
+  // Names added in rising order, so the newest is always the greatest.
+  const struct {
+    std::size_t added;
+    std::size_t held;
+    const char* dropped;  // nullptr: nothing dropped
+  } cases[] = {
+      {kMax, kMax, nullptr},
+      {kMax + 1, kMax + 1, nullptr},  // holding exactly the limit: nothing goes
+      {kMax + 2, kMax + 1, "n1300"},  // holding more: the greatest makes room
+      {kMax + 100, kMax + 1, "n1398"},
+  };
+  for (const auto& c : cases) {
+    RoomState s;
+    for (std::size_t i = 0; i < c.added; ++i) s.RecentLeavers.Add("n" + std::to_string(1000 + i));
+    EXPECT_EQ(s.RecentLeavers.names().size(), c.held) << c.added;
+    EXPECT_TRUE(s.RecentLeavers.Contains("N" + std::to_string(1000 + c.added - 1)))
+        << "the newest is always kept";
+    EXPECT_TRUE(s.RecentLeavers.Contains("n1000"));
+    if (c.dropped) {
+      EXPECT_FALSE(s.RecentLeavers.Contains(c.dropped)) << c.added;
+    }
+    const auto& lines = s.RecentLeavers.names().lines();
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  }
 }
 
 TEST(UserSpeakerRecord, WritesTheSendersRecord) {

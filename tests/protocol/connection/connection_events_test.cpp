@@ -89,8 +89,8 @@ TEST(Events, DisconnectDuringShutdownProducesNoSoundAndNoMessage) {
   const auto statuses = rig.view.statuses;
   rig.conn.SetClosing(true);
   rig.peer.Close();
-  ASSERT_TRUE(WaitUntil([&] { return !rig.conn.AnySocketOpen(); }));
-  Spin(30);
+  // The disconnect event comes with the socket's change to unconnected.
+  ASSERT_TRUE(WaitUntil([&] { return rig.conn.YCHT().state() == QAbstractSocket::UnconnectedState; }));
   rig.conn.CloseSockets();
   EXPECT_TRUE(rig.view.sounds.empty());
   EXPECT_EQ(rig.view.lines, lines);
@@ -110,14 +110,35 @@ TEST(Events, ErrorReportsOnceAndShowsTheLoginDialog) {
   ConnectionManager conn(view, sink, log, AllOn(closed_port));
   conn.SetOptions(ConnectionOptions{false, "", "", true});
   conn.Connect(M::kYmsg, LoginDetails{"me", "", "", ""});
-  ASSERT_TRUE(WaitUntil([&] { return view.login_dialogs > 0; }));
-  Spin(30);
+  ASSERT_TRUE(WaitUntil([&] {
+    return view.login_dialogs > 0 && conn.Ymsg().state() == QAbstractSocket::UnconnectedState;
+  }));
   EXPECT_EQ(view.login_dialogs, 1);
   EXPECT_EQ(view.sounds, std::vector<std::string>{"sounds/Error.wav"});
   EXPECT_EQ(view.statuses, std::vector<std::string>{"Error! 10061"});
   EXPECT_TRUE(view.HasLine(conn_text::kErrorLine));
   EXPECT_FALSE(view.HasLine(conn_text::kDisconnectedLine));
   EXPECT_NE(std::find(view.events.begin(), view.events.end(), "fade FF0000 30"), view.events.end());
+}
+
+TEST(Events, CloseAfterAnErrorReportsNothingMoreButEndsTheSessionAndTheRoom) {
+  Rig rig;
+  rig.Open(M::kDhtml);
+  rig.conn.session().TakeFromDhtmlLogin(std::string(20, '\x07'));
+  // An error on the open connection (one the peer's close does not cause),
+  // then the close that follows it.
+  emit rig.conn.dhtml().errorOccurred(QAbstractSocket::NetworkError);
+  ASSERT_EQ(rig.view.login_dialogs, 1);
+  rig.view.events.clear();
+  const auto lines = rig.view.lines;
+  rig.peer.Close();
+  ASSERT_TRUE(WaitUntil([&] { return rig.conn.dhtml().state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(rig.conn.session().empty());
+  EXPECT_EQ(rig.view.events, std::vector<std::string>{"not in room"});
+  // Reported once, as the error.
+  EXPECT_EQ(rig.view.lines, lines);
+  EXPECT_EQ(rig.view.statuses.back(), "Error! 10050");
+  EXPECT_EQ(rig.view.login_dialogs, 1);
 }
 
 TEST(SendPath, WithNoSocketOpenOnlyTheByteCountGrows) {
@@ -179,6 +200,48 @@ TEST(Disconnect, SendsLogoffClearsSessionAndClosesOnlyTheDhtmlSocket) {
   EXPECT_EQ(rig.peer.received().substr(before), logoff);
   ASSERT_TRUE(WaitUntil([&] { return rig.conn.dhtml().state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(rig.conn.YCHT().state(), QAbstractSocket::ConnectedState);
+}
+
+TEST(Disconnect, TheLogoffLeavesTheRoomWithItsStatusText) {
+  const struct {
+    const char* name;
+    M mode;
+    bool session;
+    bool logoff;  // the mode has a chat logoff and there is a session
+  } cases[] = {
+      {"YMSG", M::kYmsg, true, true},
+      {"DHTML", M::kDhtml, true, true},
+      {"YMSG without a session", M::kYmsg, false, false},
+      {"YCHT, which has no chat logoff", M::kYcht, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Open(c.mode);
+    if (c.session) rig.conn.session().TakeFromDhtmlLogin(std::string(20, '\x05'));
+    const std::string logoff = BuildChatLogoff(rig.conn.Context());
+    const std::size_t before = rig.peer.received().size();
+    rig.view.events.clear();
+    rig.view.statuses.clear();
+    rig.conn.Disconnect();
+    EXPECT_TRUE(rig.conn.session().empty());
+    if (c.logoff) {
+      ASSERT_TRUE(rig.peer.WaitForReceived(before + logoff.size()));
+      EXPECT_EQ(rig.peer.received().substr(before), logoff);
+      ASSERT_FALSE(rig.view.events.empty());
+      EXPECT_EQ(rig.view.events.front(), "not in room");
+      ASSERT_FALSE(rig.view.statuses.empty());
+      EXPECT_EQ(rig.view.statuses.front(), "Left Chat Room..");
+    } else {
+      // Nothing went out before a packet sent after it.
+      const std::string mark = "MARK";
+      rig.conn.SendPacket(mark);
+      ASSERT_TRUE(rig.peer.WaitForReceived(before + mark.size()));
+      EXPECT_EQ(rig.peer.received().substr(before), mark);
+      EXPECT_TRUE(rig.view.events.empty());
+      EXPECT_TRUE(rig.view.statuses.empty());
+    }
+  }
 }
 
 TEST(Connect, ReconnectStartsAFreshStream) {

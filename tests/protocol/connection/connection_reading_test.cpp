@@ -27,6 +27,10 @@ std::pair<std::string, std::string> TwoPackets(M mode) {
   return {YmsgPacket(168, "104\xC0\x80room\xC0\x80"), YmsgPacket(155, "109\xC0\x80you\xC0\x80")};
 }
 
+std::string MagicOf(M mode) {
+  return mode == M::kYcht ? "YCHT" : mode == M::kCrvn ? "CRVN" : "YMSG";
+}
+
 class ReadingTest : public ::testing::TestWithParam<M> {};
 
 TEST_P(ReadingTest, TwoPacketsInOneReadAreBothDispatchedInOrder) {
@@ -47,23 +51,41 @@ TEST_P(ReadingTest, PacketOverTwoReadsIsDispatchedOnceAfterTheSecond) {
   EXPECT_TRUE(rig.sink.packets.empty());
   EXPECT_EQ(rig.conn.pending_input(), a.substr(0, 7));
   rig.peer.Send(a.substr(7), rig.view);
-  ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == 1; }));
-  EXPECT_EQ(rig.sink.packets[0], a);
-  Spin(30);
-  EXPECT_EQ(rig.sink.packets.size(), 1u);
+  EXPECT_EQ(rig.sink.packets, std::vector<std::string>{a});
+  // Once more bytes have been read, still none of it came twice.
+  rig.peer.Send(b, rig.view);
+  EXPECT_EQ(rig.sink.packets, (std::vector<std::string>{a, b}));
 }
 
-TEST_P(ReadingTest, ThreeStrayBytesThenPacketWaitsForTheNextRead) {
+// Bytes that are not a packet, in front of or between packets: every whole
+// packet after them is dispatched with the read that brought it, although
+// the server then sends nothing more. Only a possible packet start cut off
+// at the end of a read waits for the rest.
+TEST_P(ReadingTest, PacketsAfterStrayBytesAreDispatchedWithoutAnotherRead) {
   Rig rig;
   rig.Open(GetParam());
   const auto [a, b] = TwoPackets(GetParam());
-  rig.peer.Send("\x01\x02\x03" + a, rig.view);
-  Spin(20);
-  EXPECT_TRUE(rig.sink.packets.empty());
-  EXPECT_EQ(rig.conn.pending_input(), a);
-  rig.peer.Send(b, rig.view);
-  ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == 2; }));
-  EXPECT_EQ(rig.sink.packets, (std::vector<std::string>{a, b}));
+  const std::string magic = MagicOf(GetParam());
+  const struct {
+    const char* what;
+    std::string read;  // one read, then silence
+    std::vector<std::string> dispatched;
+    std::string kept;
+  } reads[] = {
+      {"stray bytes then a packet", "\x01\x02\x03" + a, {a}, ""},
+      {"a partial magic then a packet", magic.substr(0, 3) + b, {b}, ""},
+      {"stray bytes between packets", a + "\x7F\x7F" + b, {a, b}, ""},
+      {"several stray runs", "zz" + a + "q" + magic.substr(0, 2) + b + b, {a, b, b}, ""},
+      {"a possible start at the end", "zz" + magic.substr(0, 2), {}, magic.substr(0, 2)},
+      {"its rest", a.substr(2), {a}, ""},
+  };
+  std::vector<std::string> expected;
+  for (const auto& r : reads) {
+    rig.peer.Send(r.read, rig.view);
+    expected.insert(expected.end(), r.dispatched.begin(), r.dispatched.end());
+    EXPECT_EQ(rig.sink.packets, expected) << r.what;
+    EXPECT_EQ(rig.conn.pending_input(), r.kept) << r.what;
+  }
 }
 
 TEST_P(ReadingTest, StreamCutAtEveryByteBoundaryLosesNothing) {
@@ -109,17 +131,17 @@ TEST_P(ReadingTest, WhilePausedNothingIsDispatchedAndAllIsKeptInOrder) {
   const auto [a, b] = TwoPackets(GetParam());
   rig.conn.SetPaused(true);
   rig.peer.Send(a, rig.view);
-  rig.peer.Send(b + a.substr(0, 5), rig.view);
-  Spin(20);
+  rig.peer.Send("zz" + b + a.substr(0, 5), rig.view);
   EXPECT_TRUE(rig.sink.packets.empty());
-  EXPECT_EQ(rig.conn.pending_input(), a + b + a.substr(0, 5));
+  EXPECT_EQ(rig.conn.pending_input(), a + "zz" + b + a.substr(0, 5));
+  // Resuming dispatches every whole packet, also the one after the stray
+  // bytes.
   rig.conn.ResumeDispatch();
   EXPECT_EQ(rig.sink.packets, (std::vector<std::string>{a, b}));
   // The incomplete packet stays for the next read.
   EXPECT_EQ(rig.conn.pending_input(), a.substr(0, 5));
   rig.peer.Send(a.substr(5), rig.view);
-  ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == 3; }));
-  EXPECT_EQ(rig.sink.packets[2], a);
+  EXPECT_EQ(rig.sink.packets, (std::vector<std::string>{a, b, a}));
 }
 
 TEST_P(ReadingTest, LargestPayloadIsDispatchedWhole) {
@@ -275,7 +297,9 @@ TEST(Reentrancy, HandlerRunningANestedLoopIsNotReenteredAndEveryPacketComesOnceI
   };
   rig.peer.SendRaw(stream[0]);
   ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == 6; }));
-  Spin(30);
+  // A last packet marks the end: nothing came twice before it.
+  stream.push_back(YmsgPacket(168, "end"));
+  rig.peer.Send(stream.back(), rig.view);
   EXPECT_EQ(rig.sink.packets, stream);
   EXPECT_EQ(rig.sink.max_depth, 1);
   EXPECT_EQ(handled_during_dialog, 1u);

@@ -1,12 +1,12 @@
 #include "connection_support.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "protocol/packet_frame.h"
+#include "support/event_wait.h"
 
 namespace zorbit::testing {
 namespace {
@@ -24,19 +24,7 @@ std::string Be16(std::size_t n) {
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void Spin(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return WaitFor(done, timeout_ms);
 }
 
 void RecordingView::SetStatusText(const std::string& text, StatusTone) {
@@ -112,7 +100,10 @@ void ScriptedPeer::Send(std::string_view bytes, const RecordingView& view,
     SendRaw(bytes.substr(0, n));
     bytes.remove_prefix(n);
     ++i;
-    WaitUntil([&] { return view.received >= target; });
+    if (!WaitUntil([&] { return view.received >= target; })) {
+      ADD_FAILURE() << "the client did not read the " << n << " bytes sent";
+      return;
+    }
   }
 }
 
@@ -167,12 +158,14 @@ std::string CrvnPacket(std::uint8_t command, std::string_view session, std::stri
 void Rig::Open(ConnectionMode mode) {
   conn.SetServers(AllOn(peer.port()));
   conn.Connect(mode, LoginDetails{"me", "pw", "cookie", "room"});
-  peer.WaitForClient();
-  WaitUntil([&] { return !peer.received().empty(); });
+  if (!peer.WaitForClient() || !WaitUntil([&] { return !peer.received().empty(); })) {
+    ADD_FAILURE() << "the connection did not send its login";
+    return;
+  }
   if (mode == ConnectionMode::kYmsg) {
     // The login answer (a challenge); it is read as such, not dispatched.
     peer.Send(YmsgPacket(87, "challenge"), view);
-    WaitUntil([&] { return conn.conn_state() == ConnectionManager::kLoggedIn; });
+    EXPECT_EQ(conn.conn_state(), ConnectionManager::kLoggedIn);
   }
   sink.packets.clear();
 }

@@ -15,10 +15,9 @@
 
 namespace zorbit::testing {
 
-// Spins the event loop until `done` or the time-out; returns done().
-bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000);
-// Spins the event loop for a while.
-void Spin(int ms);
+// Runs the event loop until `done` or the (generous) time-out; returns
+// done(). A slow machine only makes a test slower, never red.
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 15000);
 
 class RecordingView : public ConnectionView {
  public:
@@ -73,13 +72,16 @@ class ScriptedPeer {
  public:
   ScriptedPeer();
   quint16 port() const { return server_.serverPort(); }
-  bool WaitForClient(int timeout_ms = 5000);
+  bool WaitForClient(int timeout_ms = 15000);
   // What the client has sent so far.
   const std::string& received() const { return received_; }
-  bool WaitForReceived(std::size_t n, int timeout_ms = 5000);
+  bool WaitForReceived(std::size_t n, int timeout_ms = 15000);
   // Sends `bytes` as separate reads of the given sizes (the last size
   // repeats; 0 or none: all at once), waiting after each until `view` has
   // counted it as received so that every piece is one read of the client.
+  // The client handles a read in the event that counts it, so once Send
+  // returns everything sent has been handled. A piece that does not arrive
+  // fails the test.
   void Send(std::string_view bytes, const RecordingView& view,
             std::vector<std::size_t> sizes = {});
   // Sends without waiting.

@@ -32,8 +32,8 @@ struct ProxyRig {
     conn.SetRandom([](int) { return 0; });
     conn.SetOptions(ConnectionOptions{true, "127.0.0.1", std::to_string(proxy.port()), false});
     conn.Connect(mode, LoginDetails{"me", "pw", "ck", "Lobby"});
-    proxy.WaitForClient();
-    WaitUntil([&] { return proxy.received().find("\r\n\r\n") != std::string::npos; });
+    EXPECT_TRUE(proxy.WaitForClient());
+    EXPECT_TRUE(WaitUntil([&] { return proxy.received().find("\r\n\r\n") != std::string::npos; }));
     request = proxy.received();
   }
 };
@@ -68,7 +68,6 @@ TEST_P(ProxyAnswerTest, AnswerOpensOrRefusesTheTunnel) {
   ProxyRig rig;
   rig.Start(M::kYmsg);
   for (const std::string& r : c.reads) rig.proxy.Send(r, rig.view);
-  Spin(20);
   const std::string login = BuildLoginRequest("me");
   if (c.opens) {
     ASSERT_TRUE(rig.proxy.WaitForReceived(rig.request.size() + login.size()));
@@ -77,7 +76,10 @@ TEST_P(ProxyAnswerTest, AnswerOpensOrRefusesTheTunnel) {
     EXPECT_EQ(rig.view.statuses, std::vector<std::string>{"Connecting to Y!Messenger Serv"});
     EXPECT_FALSE(rig.view.HasLine(conn_text::kProxyRefused));
   } else {
-    EXPECT_EQ(rig.proxy.received(), rig.request);
+    // Nothing went out before a packet sent after the answer was read.
+    rig.conn.SendPacket("MARK");
+    ASSERT_TRUE(rig.proxy.WaitForReceived(rig.request.size() + 4));
+    EXPECT_EQ(rig.proxy.received(), rig.request + "MARK");
     EXPECT_EQ(std::count(rig.view.lines.begin(), rig.view.lines.end(),
                          std::string(conn_text::kProxyRefused)),
               1);

@@ -43,7 +43,7 @@ class Tinyproxy {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(TinyproxyPath(),
                    {QStringLiteral("-d"), QStringLiteral("-c"), QString::fromStdString(conf)});
-    if (!process_.waitForStarted(5000)) return false;
+    if (!process_.waitForStarted(15000)) return false;
     // Ready when its port accepts.
     return WaitUntil([&] {
       QTcpSocket probe;
@@ -51,7 +51,7 @@ class Tinyproxy {
       const bool ok = probe.waitForConnected(100);
       probe.abort();
       return ok || process_.state() == QProcess::NotRunning;
-    }, 10000) && process_.state() == QProcess::Running;
+    }) && process_.state() == QProcess::Running;
   }
   ~Tinyproxy() {
     if (process_.state() != QProcess::NotRunning) {
@@ -93,9 +93,9 @@ TEST_F(TinyproxyTest, TunnelCarriesTheLoginAndTheServersPackets) {
   conn.Connect(M::kYmsg, LoginDetails{"me", "", "", ""});
   EXPECT_EQ(conn.tunnel_request(), "CONNECT 127.0.0.1:" + std::to_string(server.port()) +
                                        " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
-  ASSERT_TRUE(server.WaitForClient(10000)) << proxy.Log();
+  ASSERT_TRUE(server.WaitForClient()) << proxy.Log();
   const std::string login = BuildLoginRequest("me");
-  ASSERT_TRUE(server.WaitForReceived(login.size(), 10000)) << proxy.Log();
+  ASSERT_TRUE(server.WaitForReceived(login.size())) << proxy.Log();
   EXPECT_EQ(server.received(), login);
   EXPECT_EQ(conn.Ymsg().peerPort(), proxy.port());
 
@@ -121,9 +121,10 @@ TEST_F(TinyproxyTest, RefusedConnectShowsTheProxyMessage) {
   ConnectionManager conn(view, sink, log, AllOn(server.port()));
   conn.SetOptions(ConnectionOptions{true, "127.0.0.1", std::to_string(proxy.port()), false});
   conn.Connect(M::kYcht, LoginDetails{"me", "", "ck", ""});
-  ASSERT_TRUE(WaitUntil([&] { return view.HasLine(conn_text::kProxyRefused); }, 10000))
+  ASSERT_TRUE(WaitUntil([&] { return view.HasLine(conn_text::kProxyRefused); })) << proxy.Log();
+  // The proxy closes after its answer: everything it sent has been read.
+  ASSERT_TRUE(WaitUntil([&] { return conn.YCHT().state() == QAbstractSocket::UnconnectedState; }))
       << proxy.Log();
-  Spin(100);
   EXPECT_EQ(std::count(view.lines.begin(), view.lines.end(), std::string(conn_text::kProxyRefused)),
             1);
   EXPECT_EQ(server.client(), nullptr);

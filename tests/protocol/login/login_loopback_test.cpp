@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <memory>
 
 #include "devserver/dev_server.h"
@@ -72,15 +71,15 @@ class Tinyproxy {
     file.close();
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QString::fromLatin1(kBinary), {QStringLiteral("-d"), QStringLiteral("-c"), path});
-    if (!process_.waitForStarted(5000)) return false;
+    if (!process_.waitForStarted(15000)) return false;
     // Ready once it accepts connections.
-    for (int i = 0; i < 100; ++i) {
+    return WaitFor([&] {
       QTcpSocket s;
       s.connectToHost(QHostAddress::LocalHost, port_);
-      if (s.waitForConnected(100)) return true;
-      QThread::msleep(50);
-    }
-    return false;
+      const bool ok = s.waitForConnected(100);
+      s.abort();
+      return ok || process_.state() == QProcess::NotRunning;
+    }) && process_.state() == QProcess::Running;
   }
   ~Tinyproxy() {
     if (process_.state() != QProcess::NotRunning) {
@@ -223,6 +222,29 @@ TEST_P(LoginLoopback, InvisibleSendsStatusZeroZeroZeroTwelve) {
     }
   }
   EXPECT_TRUE(seen);
+}
+
+// An error on the connection, then its close: the session ends with the
+// connection, so the next DHTML login completes with the server's reply.
+TEST(LoginAfterAnError, DhtmlLoginAfterAnErrorAndTheCloseLogsInAgain) {
+  Rig rig;
+  ASSERT_TRUE(rig.Start(false));
+  QSignalSpy cookie(rig.session.get(), &LoginSession::CookieLoginFinished);
+  rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml));
+  ASSERT_TRUE(cookie.wait(15000));
+  ASSERT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml)), LoginSession::PressResult::kConnecting);
+  ASSERT_TRUE(WaitFor([&] { return rig.dispatcher.rooms_entered.size() == 1; }));
+  ASSERT_FALSE(rig.connections->session().empty());
+
+  QTcpSocket& dhtml = rig.connections->dhtml();
+  emit dhtml.errorOccurred(QAbstractSocket::NetworkError);
+  dhtml.abort();
+  EXPECT_TRUE(rig.connections->session().empty());
+
+  ASSERT_EQ(rig.session->PressLogin(rig.Form(ConnectionMode::kDhtml)), LoginSession::PressResult::kConnecting);
+  ASSERT_TRUE(WaitFor([&] { return rig.dispatcher.rooms_entered.size() == 2; }))
+      << "chat: " << (rig.view.chat.empty() ? "" : rig.view.chat.back());
+  EXPECT_FALSE(rig.connections->session().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndThroughTinyproxy, LoginLoopback, ::testing::Values(false, true),

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "login_recorders.h"
@@ -75,14 +74,14 @@ TEST_F(LoginSessionTest, WithoutACookieDhtmlWaitsForTheWebLoginAndYmsgGoesOn) {
   EXPECT_EQ(view.dialog_closed, 0);
   EXPECT_EQ(view.cookie_window_id, "some_user");
   QSignalSpy done(&session, &LoginSession::CookieLoginFinished);
-  ASSERT_TRUE(done.wait(5000));
+  ASSERT_TRUE(done.wait(15000));
   EXPECT_FALSE(done.front().front().toBool());
   EXPECT_TRUE(view.ChatHas("Authentication Failed - Invalid Password / ID!"));
   EXPECT_EQ(view.cookie_status, "Cookie Failed, Check Password!");
 
   EXPECT_EQ(session.PressLogin(Form(ConnectionMode::kYmsg)), LoginSession::PressResult::kConnecting);
   EXPECT_EQ(connection.connects.size(), 1u);
-  ASSERT_TRUE(done.wait(5000));  // let the second web login end before teardown
+  ASSERT_TRUE(done.wait(15000));  // let the second web login end before teardown
 }
 
 TEST_F(LoginSessionTest, CrvnNeverStartsTheWebLogin) {
@@ -135,8 +134,6 @@ TEST_F(LoginSessionTest, FirstServiceOneCompletesTheLoginAndJoinsASecondLater) {
   session.SetCookie("c");
   session.PressLogin(Form(ConnectionMode::kYmsg));
   const std::string sid("\x01\x02\x03\x04", 4);
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_TRUE(session.OnBuddiesOnline(Packet(1, sid, {{"0", "some_user"}})));
   EXPECT_EQ(connection.session.bytes(), sid);
   ASSERT_EQ(connection.sent.size(), 1u);
@@ -144,12 +141,14 @@ TEST_F(LoginSessionTest, FirstServiceOneCompletesTheLoginAndJoinsASecondLater) {
   EXPECT_EQ(connection.sent[0].substr(16, 4), sid);
   EXPECT_EQ(view.status.back(), "Successful Login To Messenger Server....");
   EXPECT_EQ(view.sounds, 1);
+  // The join waits for its timer.
   EXPECT_TRUE(connection.joins.empty());
+  EXPECT_TRUE(session.JoinPending());
   // A second service 1 is only a buddy list.
   EXPECT_FALSE(session.OnBuddiesOnline(Packet(1, std::string(4, '\x09'), {})));
   QSignalSpy joined(&session, &LoginSession::StartRoomRequested);
-  ASSERT_TRUE(joined.wait(2000));
-  EXPECT_GE(clock.elapsed(), 15);
+  ASSERT_TRUE(joined.wait(15000));
+  EXPECT_FALSE(session.JoinPending());
   ASSERT_EQ(connection.joins.size(), 1u);
   EXPECT_EQ(connection.joins[0], "Lobby:1");
   EXPECT_EQ(connection.session.bytes(), sid);

@@ -63,7 +63,7 @@ WebLoginJob JobFor(quint16 port) {
   job.host = "127.0.0.1";
   job.host_header = "login.test";
   job.encoded_password = "p+w";
-  job.wait_ms = 3000;
+  job.wait_ms = 15000;
   return job;
 }
 
