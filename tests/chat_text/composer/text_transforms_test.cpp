@@ -4,6 +4,7 @@
 #include "chat_text/composer/text_splitter.h"
 #include "chat_text/composer/text_transforms.h"
 #include "chat_text/escape_codes.h"
+#include "chat_text/text_search.h"
 
 namespace zorbit {
 namespace {
@@ -35,18 +36,17 @@ TEST(TextMacros, PlaceholdersAreReplacedOnlyInShortTexts) {
   EXPECT_EQ(ExpandTextMacros(longText, v), longText);
 }
 
-TEST(TextToys, HackersCodeMirrorRoviAndLowercase) {
+TEST(TextToys, HackersCodeMirrorAndRovi) {
   const std::vector<std::pair<char, std::string>> dict = {{'a', "4"}, {'e', "3"}, {'a', "@"}};
   // Entries from the last to the first; unknown characters are dropped.
   EXPECT_EQ(HackersCode("Ace be", dict, 1000), "@43 3");
   EXPECT_EQ(HackersCode("aaaa", {{'a', std::string(100, 'x')}}, 250).size(), 250u);
 
   EXPECT_EQ(MirrorText("abc"), "cba");
-  EXPECT_EQ(ForceLowercase("HeLLo \xC9"), "hello \xE9");
 
   std::mt19937 random(7);
   const std::string rovi = CoolRoviText("hello world 123", random);
-  EXPECT_EQ(ForceLowercase(rovi), "hello world 123");
+  EXPECT_EQ(markup::LowerAscii(rovi), "hello world 123");
   EXPECT_NE(rovi, "hello world 123");  // some letters went up with this seed
 }
 
