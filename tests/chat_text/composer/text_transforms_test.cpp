@@ -67,6 +67,9 @@ TEST(SplitChatText, PiecesOf1280WithoutEmptyTailOrCutEscapeCodes) {
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(pieces[0], std::string(1276, 'a'));
   EXPECT_EQ(pieces[1], EscapeCode("#FF0000") + "red");
+  // A code that "M" closes just before the cut stays where it is.
+  const std::string upper = std::string(1276, 'a') + "\x1b[1M" + "bold";
+  EXPECT_EQ(sizes(SplitChatText(upper)), (std::vector<std::size_t>{1280, 4}));
 }
 
 }  // namespace
