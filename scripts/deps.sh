@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   tinyproxy xvfb xauth
+  # Look-alikes of the Windows fonts that chat text names (platform/font_map).
+  fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 
 missing=()

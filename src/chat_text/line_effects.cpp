@@ -1,5 +1,6 @@
 #include "chat_text/line_effects.h"
 
+#include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
 
@@ -7,6 +8,9 @@ namespace zorbit {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+// Bound on the escape codes taken from in front of an alw tag.
+constexpr std::size_t kMaxLeadingCodes = 256;
 
 struct SectionEffect {
   std::string_view marker;   // must be present: "<fade #"
@@ -62,21 +66,27 @@ void ReadAlt(std::string& text, DecodedLine& line, SpeakerRecord& speaker) {
 }
 
 void ReadAlw(std::string& text, DecodedLine& line) {
-  if (!markup::Contains(text, "<alw #")) return;
-  const std::size_t hash = text.find('#');  // found: "<alw #" holds one
+  constexpr std::string_view kMarker = "<alw #";
+  const std::size_t tag = markup::Find(text, kMarker);
+  if (tag == npos) return;
+  // The colours are read from the tag itself: a line as this client writes
+  // it puts its style and colour codes (whose colour holds a "#") in front
+  // of the tag, and other clients put the tag first.
+  const std::size_t hash = tag + kMarker.size() - 1;
   const std::size_t gt = text.find('>', hash);
   line.Colours = text.substr(hash, (gt == npos ? text.size() : gt) - hash);
-  const std::size_t skip = line.Colours.size() + 6;  // "<alw " colours ">"
-  if (skip < text.size()) {
-    const std::size_t lt = text.find('<', skip);
-    line.SectionText = text.substr(skip, lt == npos ? npos : lt - skip);
-  } else {
-    line.SectionText.clear();
+  // The words: after the tag up to the next "<".
+  std::string words;
+  if (gt != npos) {
+    const std::size_t lt = text.find('<', gt + 1);
+    words = text.substr(gt + 1, lt == npos ? npos : lt - gt - 1);
   }
+  // The escape codes in front of the tag (bold, italic, underline) style
+  // the words too.
+  line.SectionText =
+      CollectEscapeCodes(std::string_view(text).substr(0, tag), kMaxLeadingCodes) + words;
   text = markup::ReplaceRepeated(text, "<alw " + line.Colours + ">", {});
-  if (!line.Colours.empty() && !line.SectionText.empty() && gt != npos) {
-    line.Effect = LineEffect::Alw;
-  }
+  if (!line.Colours.empty() && !words.empty() && gt != npos) line.Effect = LineEffect::Alw;
 }
 
 }  // namespace zorbit

@@ -1,7 +1,8 @@
 #pragma once
 
 // Whole-line colour effects: <fade #..>text</fade>, <alt #..>text</alt> and
-// <alw #..>text at the start of a line.
+// <alw #..>text (other clients put it at the start of a line, this client
+// after its style and colour codes).
 
 #include <string>
 
@@ -19,8 +20,9 @@ void ReadFade(std::string& text, DecodedLine& line, SpeakerRecord& speaker);
 // The same for "<alt #" ... "</alt>" and the Alt effect (the alt tag).
 void ReadAlt(std::string& text, DecodedLine& line, SpeakerRecord& speaker);
 
-// When the text holds "<alw #": the colours up to the next ">", the section
-// text after the tag up to the next "<", and every copy of the tag removed.
+// When the text holds "<alw #": the colours from that tag up to its ">",
+// the section text after the tag up to the next "<" (led by the escape
+// codes that stand in front of the tag), and every copy of the tag removed.
 void ReadAlw(std::string& text, DecodedLine& line);
 
 }  // namespace zorbit

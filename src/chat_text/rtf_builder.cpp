@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
 
 namespace zorbit {
@@ -68,21 +69,14 @@ std::string_view StyleWord(std::string_view codeText) {
   return "\\ulnone ";
 }
 
-// End (one past) of the escape code that starts with the ESC at `pos`: the
-// byte after the next "m", or the end of the text. The same span that
-// StripEscCodes removes, so the characters rendered are the visible text.
-std::size_t CodeEnd(std::string_view text, std::size_t pos) {
-  const std::size_t m = text.find('m', pos + 1);
-  return m == std::string_view::npos ? text.size() : m + 1;
-}
-
-// The code text between ESC "[" and "m".
-std::string_view CodeText(std::string_view code) {
+// The code text between ESC "[" and the "m" (or "M") that ends the code,
+// in lower case as the style codes are compared.
+std::string CodeText(std::string_view code) {
   std::size_t begin = 1;
   if (begin < code.size() && code[begin] == '[') ++begin;
   std::size_t end = code.size();
-  if (end > begin && code[end - 1] == 'm') --end;
-  return code.substr(begin, end - begin);
+  if (end > begin && markup::AsciiLower(code[end - 1]) == 'm') --end;
+  return markup::LowerAscii(code.substr(begin, end - begin));
 }
 
 std::size_t SmileyAt(const SmileySource* smileys, std::string_view text, std::size_t pos) {
@@ -139,24 +133,29 @@ std::string EffectRuns(std::string_view text, SmileySource* smileys) {
 // `runs` is given; pictures are asked for only then).
 void WalkPlain(std::string_view text, const SmileySource* smileys, SmileySource* pictures,
                std::vector<Rgb>& table, std::string* runs) {
+  // The codes are the pieces StripEscCodes removes, so the characters
+  // rendered are the line's visible text.
+  const std::vector<EscSpan> codes = EscCodeSpans(text);
+  std::size_t nextCode = 0;
   Rgb current{0, 0, 0};
   for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == kEsc) {
-      const std::size_t end = CodeEnd(text, i);
-      const std::string_view code = text.substr(i, end - i);
-      const std::string_view codeText = CodeText(code);
+    if (nextCode < codes.size() && codes[nextCode].start == i) {
+      const std::string_view code = text.substr(i, codes[nextCode].end - i);
+      const std::string codeText = CodeText(code);
       if (IsStyleCode(codeText)) {
         if (runs) *runs += StyleWord(codeText);
       } else {
         current = ColourCodeToRgb(code);
       }
-      i = end;
+      i = codes[nextCode++].end;
       continue;
     }
+    const char c = text[i];
     if (const std::size_t len = SmileyAt(smileys, text, i); len > 0) {
       if (runs && pictures) *runs += pictures->PictureRtf(text.substr(i, len));
       i += len;
+      // A smiley code that runs into an escape code hides that code.
+      while (nextCode < codes.size() && codes[nextCode].start < i) ++nextCode;
       continue;
     }
     table.push_back(current);

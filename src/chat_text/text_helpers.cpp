@@ -13,7 +13,8 @@ constexpr std::size_t npos = std::string_view::npos;
 bool IsM(char c) { return c == 'm' || c == 'M'; }
 
 // Walks the escape codes as StripEscCodes deletes them; calls onCode with
-// each deleted piece (from the ESC through the "m", or to the end).
+// each deleted piece (from the ESC through the "m", or to the end), a view
+// into `text`.
 template <typename OnCode>
 std::string RemoveEscCodes(std::string_view text, OnCode onCode) {
   const std::size_t firstEsc = text.find(kEsc);
@@ -58,6 +59,15 @@ std::string RemoveEscCodes(std::string_view text, OnCode onCode) {
 
 std::string StripEscCodes(std::string_view text) {
   return RemoveEscCodes(text, [](std::string_view) {});
+}
+
+std::vector<EscSpan> EscCodeSpans(std::string_view text) {
+  std::vector<EscSpan> spans;
+  RemoveEscCodes(text, [&](std::string_view code) {
+    const auto start = static_cast<std::size_t>(code.data() - text.data());
+    spans.push_back(EscSpan{start, start + code.size()});
+  });
+  return spans;
 }
 
 std::string StripTags(std::string_view text, std::string_view opener, char closer) {

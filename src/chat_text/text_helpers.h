@@ -5,14 +5,26 @@
 // ignores letter case (ASCII letters), and every function is linear in the
 // length of its input.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorbit {
 
-// While the text holds an ESC and an "m": deletes from the first ESC through
-// the first "m" after it, or to the end of the text when no "m" follows.
+// While the text holds an ESC and an "m" (or "M"): deletes from the first
+// ESC through the first "m" or "M" after it, or to the end of the text when
+// none follows.
 std::string StripEscCodes(std::string_view text);
+
+// The pieces StripEscCodes deletes, as [start, end) positions in the text,
+// in order. The renderer walks these so that the characters it colours are
+// exactly the visible text.
+struct EscSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+std::vector<EscSpan> EscCodeSpans(std::string_view text);
 
 // Only when both the opener and the closer character occur: repeatedly
 // deletes from the first opener through the next closer after it (or to the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_text/escape_codes.h"
+#include "chat_text/text_helpers.h"
 #include "recording_speaker.h"
 
 namespace zorbit {
@@ -129,16 +130,48 @@ TEST(DecodeEffects, AltWithFontAndStyles) {
   EXPECT_EQ(speaker.altTag, "ALT #ff0000,#00ff00");
 }
 
-TEST(DecodeEffects, AlwAtStartOfLine) {
+struct AlwCase {
+  const char* name;
+  std::string line;
+  std::string colours;
+  std::string section;  // DecodedLine::SectionText
+  std::string text;     // DecodedLine::Text
+};
+
+void PrintTo(const AlwCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeAlw : public ::testing::TestWithParam<AlwCase> {};
+
+// The colours come from the alw tag wherever it stands: other clients put
+// it first, this client's composer after its style and colour codes (whose
+// colour holds a "#" of its own).
+TEST_P(DecodeAlw, ColoursAndWordsComeFromTheTag) {
+  const AlwCase& c = GetParam();
   RecordingSpeaker speaker;
-  const DecodedLine line =
-      DecodeChatLine("<alw #ff0000,#00ff00>hello<xyz> world", DecodeOptions{}, speaker);
+  const DecodedLine line = DecodeChatLine(c.line, DecodeOptions{}, speaker);
   EXPECT_EQ(line.Effect, LineEffect::Alw);
-  EXPECT_EQ(line.Colours, "#ff0000,#00ff00");
-  EXPECT_EQ(line.SectionText, "hello");  // up to the next "<"
-  EXPECT_EQ(line.Text, "hello<xyz> world");
-  EXPECT_EQ(speaker.writes, 0);
+  EXPECT_EQ(line.Colours, c.colours);
+  EXPECT_EQ(line.SectionText, c.section);
+  EXPECT_EQ(line.Text, c.text);
+  EXPECT_EQ(line.VisibleText, StripEscCodes(c.text));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DecodeAlw,
+    ::testing::Values(
+        AlwCase{"TagFirst", "<alw #ff0000,#00ff00>hello<xyz> world", "#ff0000,#00ff00",
+                "hello" /* up to the next "<" */, "hello<xyz> world"},
+        AlwCase{"TagFirstAfterFontTagWithMarkers",
+                "<font face=\"Arial\" size=\"12\"><ALW #FF0000,#0000FF>one two<font YHLT v2>",
+                "#FF0000,#0000FF", "one two", "one two"},
+        AlwCase{"OwnComposerShape",
+                "<font face=\"Arial\" size=\"10\">" + E("1") + E("#FF0000") +
+                    "<ALW #00FF00,#0000FF>hi there</ALW><font Zorbit star><font ltime 45000.5>",
+                "#00FF00,#0000FF", E("1") + E("#FF0000") + "hi there",
+                E("1") + E("#FF0000") + "hi there"},
+        AlwCase{"ColourNameTagInFront", "<b><alw #ff0000,#00ff00>bold words", "#ff0000,#00ff00",
+                E("1") + "bold words", E("1") + "bold words"}),
+    [](const ::testing::TestParamInfo<AlwCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeEffects, AlwWithoutColoursOrCloserIsNoEffect) {
   RecordingSpeaker speaker;

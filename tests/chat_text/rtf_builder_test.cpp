@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chat_text/rtf_builder.h"
+#include "chat_text/text_helpers.h"
 #include "fake_smileys.h"
 
 namespace zorbit {
@@ -64,6 +65,41 @@ TEST(BuildRtf, StyleCodesBecomeRtfWordsAtTheirPlace) {
   EXPECT_NE(rtf.find(Body("", 20,
                           "\\b \\cf1 a\\cf2 b\\b0 \\cf3  \\i \\cf4 c\\i0 \\ul \\cf5 d\\ulnone ")),
             std::string::npos);
+}
+
+// The characters the runs of a plain rendering show, in order (texts
+// without braces or backslashes).
+std::string RunCharacters(const std::string& rtf) {
+  std::string out;
+  std::size_t i = rtf.find(' ', rtf.find("\\f0\\fs")) + 1;
+  const std::size_t end = rtf.size() - 4;  // "}}\r\n"
+  while (i < end) {
+    const std::size_t space = rtf.find(' ', i);
+    if (rtf.compare(i, 3, "\\cf") == 0) out += rtf[space + 1];
+    i = rtf.compare(i, 3, "\\cf") == 0 ? space + 2 : space + 1;  // a style word
+  }
+  return out;
+}
+
+// The renderer shows exactly what StripEscCodes leaves: an "M" ends a code
+// as an "m" does, and loose escapes are treated alike.
+TEST(BuildRtf, PlainRenderingShowsTheVisibleText) {
+  for (const std::string text : {"\x1b[38Mred \x1b[1Mbold\x1b[X1M after",
+                                 "\x1b[#00ff00Mgreen\x1b[38m and red",
+                                 "plain \x1b[38",       // no "m" anywhere: the ESC is text
+                                 "mark \x1b[38 tail",   // an "m" before it: gone to the end
+                                 "x\x1b\x1b[1my"}) {   // one ESC through the first "m"
+    const std::string visible = StripEscCodes(text);
+    EXPECT_EQ(RunCharacters(BuildRtf("", false, true, Style(), text)), visible) << text;
+    EXPECT_EQ(PlainColourTable(text, nullptr).size(), visible.size()) << text;
+  }
+}
+
+TEST(BuildRtf, UpperCaseCodesColourAndStyle) {
+  const std::string rtf = BuildRtf("", false, true, Style(), "\x1b[38Mab\x1b[1Mc\x1b[X1Md");
+  EXPECT_NE(rtf.find(Body("", 20, "\\cf1 a\\cf2 b\\b \\cf3 c\\b0 \\cf4 d")), std::string::npos);
+  EXPECT_EQ(PlainColourTable("\x1b[38Mab\x1b[1Mc\x1b[X1Md", nullptr),
+            (std::vector<Rgb>{kRed, kRed, kRed, kRed}));
 }
 
 TEST(PlainColourTable, ColourCodesSetTheColourOfTheFollowingCharacters) {
@@ -191,9 +227,9 @@ TEST(BuildRtf, HostileLinesStayLinear) {
   EXPECT_EQ(SplitColourList(list).size(), kMaxListColours);
   EXPECT_LE(FadeColourTable(list, big).size(), big.size());
   EXPECT_EQ(AltColourTable(list, big).size(), big.size() + 1);
-  // An unclosed escape code swallows the rest of the line, as it does for
-  // the visible text.
-  EXPECT_TRUE(PlainColourTable("ab\x1b[38", nullptr).size() == 2);
+  // An unclosed escape code after an "m" swallows the rest of the line, as
+  // it does for the visible text.
+  EXPECT_EQ(PlainColourTable("m ab\x1b[38" + big, nullptr).size(), 4u);
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ struct ComposerSettings {
   bool hackersCode = false;     // "Hackers Code"
   bool coolRoviText = false;    // "Cool Rovi Text"
   bool mirrorText = false;      // "Mirror your text"
-  bool forceLowercase = false;  // "Force text to lowercase"
+  // "Force text to lowercase": kept in step with the menu, but it does not
+  // change outgoing text; the decoder of incoming lines applies it.
+  bool forceLowercase = false;
 };
 
 }  // namespace zorbit

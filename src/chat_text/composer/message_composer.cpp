@@ -16,8 +16,9 @@ std::string MessageComposer::RunCommandLine(const std::string& line) {
 }
 
 std::string MessageComposer::ApplyTextToys(const std::string& input) {
+  // "Force text to lowercase" is not a toy: it lowers the lines others
+  // send (the decoder's forceLowercase), never the user's own text.
   std::string text = input;
-  if (settings_.forceLowercase) text = ForceLowercase(text);
   // One byte more than can be sent, so an overlong result is refused
   // by the send path rather than cut silently.
   if (settings_.hackersCode) text = HackersCode(text, hackers_, kMaxSendText + 1);

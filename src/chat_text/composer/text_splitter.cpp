@@ -12,8 +12,8 @@ constexpr std::size_t kMaxCodeBytes = 10;
 std::size_t SafeCut(std::string_view text, std::size_t start, std::size_t cut) {
   const std::size_t from = cut - start > kMaxCodeBytes ? cut - kMaxCodeBytes : start + 1;
   for (std::size_t i = cut; i-- > from;) {
-    if (text[i] == 'm') return cut;  // a code closed before the cut
-    if (text[i] == kEsc) return i;   // an open code: cut before it
+    if (text[i] == 'm' || text[i] == 'M') return cut;  // a code closed before the cut
+    if (text[i] == kEsc) return i;  // an open code: cut before it
   }
   return cut;
 }

@@ -78,6 +78,4 @@ std::string CoolRoviText(std::string_view text, std::mt19937& random) {
 
 std::string MirrorText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
 
-std::string ForceLowercase(std::string_view text) { return markup::LowerCp1252(text); }
-
 }  // namespace zorbit

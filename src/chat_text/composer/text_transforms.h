@@ -56,9 +56,6 @@ std::string CoolRoviText(std::string_view text, std::mt19937& random);
 // "Mirror your text": the characters in reverse order.
 std::string MirrorText(std::string_view text);
 
-// "Force text to lowercase".
-std::string ForceLowercase(std::string_view text);
-
 // Trims blanks and control characters from both ends.
 std::string TrimText(std::string_view text);
 

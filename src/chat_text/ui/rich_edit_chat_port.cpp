@@ -3,12 +3,13 @@
 #include <QTextDocument>
 
 #include "platform/cp1252.h"
+#include "platform/font_map.h"
 
 namespace zorbit {
 
 QTextCharFormat ToCharFormat(const TextStyle& style) {
   QTextCharFormat f;
-  f.setFontFamilies(QStringList{FromCp1252(style.fontName)});
+  f.setFontFamilies(QStringList{DisplayFontFamily(FromCp1252(style.fontName))});
   f.setFontPointSize(style.size > 0 ? style.size : 10);
   f.setForeground(QColor(style.colour.red, style.colour.green, style.colour.blue));
   f.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);

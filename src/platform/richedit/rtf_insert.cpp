@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/cp1252.h"
+#include "platform/font_map.h"
 
 namespace zorbit::rtf {
 
@@ -20,7 +21,11 @@ QTextCharFormat ToCharFormat(const CharFormat& format, const QTextCharFormat& ba
   f.setFontItalic(format.italic);
   f.setFontUnderline(format.underline);
   if (format.halfPoints > 0) f.setFontPointSize(format.halfPoints / 2.0);
-  if (!format.fontName.empty()) f.setFontFamilies(QStringList{FromCp1252(format.fontName)});
+  // Chat text names Windows fonts; the family shown is the installed one of
+  // that name or a look-alike.
+  if (!format.fontName.empty()) {
+    f.setFontFamilies(QStringList{DisplayFontFamily(FromCp1252(format.fontName))});
+  }
   return f;
 }
 

@@ -6,6 +6,12 @@ std::string WelcomeLine(const std::string& now) {
   return std::string("Welcome to Zorbit!.. Build ") + kBuildNumber + " Today is: " + now;
 }
 
+QString WelcomeLine(const QDateTime& now, const QLocale& locale) {
+  const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                       now.time().toString(QStringLiteral("hh:mm:ss"));
+  return QString::fromStdString(WelcomeLine(std::string())) + when;
+}
+
 std::string HelpInviteLine() {
   return std::string("Need help getting started? Visit ") + kHelpSiteUrl;
 }

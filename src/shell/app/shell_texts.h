@@ -1,5 +1,8 @@
 #pragma once
 // Fixed texts and web addresses of the main window and its small windows.
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
 #include <string>
 
 #include "platform/build_number.h"
@@ -25,6 +28,9 @@ inline constexpr const char* kCookieMissing = "Need Cookie";
 
 // "Welcome to Zorbit!.. Build 204 Today is: " + `now`.
 std::string WelcomeLine(const std::string& now);
+// The welcome line for a moment: its date in the locale's short date format
+// (the system's by default), then the time as hh:mm:ss.
+QString WelcomeLine(const QDateTime& now, const QLocale& locale = QLocale::system());
 // The line under the welcome picture inviting to the help site.
 std::string HelpInviteLine();
 // "Well This is Zorbit Ver 204" + the thank-you text.

@@ -5,12 +5,14 @@
 #include "chat_text/chat_line_decoder.h"
 #include "chat_text/composer/chat_line_composer.h"
 #include "chat_text/composer/effect_tag.h"
+#include "chat_text/composer/own_line_echo.h"
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/ycht_codec.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
+#include "../recording_display.h"
 #include "../recording_speaker.h"
 
 namespace zorbit {
@@ -122,25 +124,65 @@ TEST(ComposeLine, LtimeIsDaysSinceTheEndOf1899) {
   EXPECT_EQ(FormatLtime(1.0 / 3.0), "0.333333333333333");
 }
 
-// The line as another Zorbit reads it: same words, font, colours, effect
-// and the sender's markers.
+// The line as another Zorbit reads it: same words, font, colours, effect,
+// style and the sender's markers, for each kind of effect.
 TEST(ComposeLine, DecoderReadsBackFontEffectColoursAndMarkers) {
+  struct Case {
+    EffectKind kind;
+    LineEffect effect;
+  };
+  for (const Case c : {Case{EffectKind::kFade, LineEffect::Fade},
+                       Case{EffectKind::kAlternateEl, LineEffect::Alt},
+                       Case{EffectKind::kAlternateEw, LineEffect::Alw}}) {
+    ComposerSettings s = BoldRedArial();
+    s.fontName = "Comic Sans MS";
+    s.effectsOn = true;
+    s.effectKind = c.kind;
+    s.fadeColours = {"ff0000", "#0000FF"};
+    const auto line = ComposeChatLine("hello there", false, false, s, ConnectionMode::kYmsg,
+                                      "alice", 45123.5);
+    testing::RecordingSpeaker speaker;
+    const DecodedLine d = DecodeChatLine(line.line, DecodeOptions{}, speaker);
+    const int kind = static_cast<int>(c.kind);
+    EXPECT_EQ(d.Effect, c.effect) << kind;
+    EXPECT_EQ(d.Colours, "#FF0000,#0000FF") << kind;
+    EXPECT_EQ(d.FontName, "Comic Sans MS") << kind;
+    EXPECT_EQ(StripEscCodes(d.SectionText), "hello there") << kind;
+    EXPECT_TRUE(ApplyStyleCodes(d.SectionText).bold) << kind;
+    EXPECT_EQ(speaker.localTime, 45123.5) << kind;
+    EXPECT_EQ(speaker.chatClient, "Zorbit") << kind;
+    EXPECT_EQ(speaker.avatarName, "star") << kind;
+  }
+}
+
+// The sender's own echo of an "Alternate EW" line: the words in turn in the
+// colours of the effect, in the toolbar style, and no tag shown as text.
+TEST(OwnLineEcho, AlternateEwColoursWordByWord) {
   ComposerSettings s = BoldRedArial();
-  s.fontName = "Comic Sans MS";
   s.effectsOn = true;
-  s.fadeColours = {"ff0000", "#0000FF"};
-  const auto line = ComposeChatLine("hello there", false, false, s, ConnectionMode::kYmsg, "alice",
-                                    45123.5);
-  testing::RecordingSpeaker speaker;
-  const DecodedLine d = DecodeChatLine(line.line, DecodeOptions{}, speaker);
-  EXPECT_EQ(d.Effect, LineEffect::Fade);
-  EXPECT_EQ(d.Colours, "#FF0000,#0000FF");
-  EXPECT_EQ(d.FontName, "Comic Sans MS");
-  EXPECT_EQ(StripEscCodes(d.SectionText), "hello there");
-  EXPECT_TRUE(ApplyStyleCodes(d.SectionText).bold);
-  EXPECT_EQ(speaker.localTime, 45123.5);
-  EXPECT_EQ(speaker.chatClient, "Zorbit");
-  EXPECT_EQ(speaker.avatarName, "star");
+  s.effectKind = EffectKind::kAlternateEw;
+  s.fadeColours = {"00FF00", "0000FF"};
+  const auto line =
+      ComposeChatLine("one two three", false, false, s, ConnectionMode::kYmsg, "alice", 1.0);
+  testing::RecordingDisplay port;
+  ChatDisplay display(port, ChatDisplayOptions{}, ChatDisplayHooks{});
+  RenderOwnLine(display, port, line.echo, OwnEchoOptions{});
+
+  EXPECT_EQ(port.text, "alice: one two three  \n");
+  struct Word {
+    std::string text;
+    Rgb colour;
+  };
+  const Word want[] = {{"one ", {0, 255, 0}}, {"two ", {0, 0, 255}}, {"three ", {0, 255, 0}}};
+  ASSERT_GE(port.inserts.size(), 5u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const testing::RecordingDisplay::Insert& got = port.inserts[2 + i];
+    EXPECT_FALSE(got.rtf);
+    EXPECT_EQ(got.text, want[i].text);
+    EXPECT_EQ(got.style.colour, want[i].colour) << want[i].text;
+    EXPECT_TRUE(got.style.bold) << want[i].text;
+    EXPECT_EQ(got.style.fontName, "Arial");
+  }
 }
 
 // --- packets per mode --------------------------------------------------

@@ -58,6 +58,19 @@ TEST_F(MessageComposerTest, PlaceholdersAndToysApplyBeforeSending) {
   EXPECT_EQ(echo.echoes[0].plainText, "ereh 21");
 }
 
+// "Force text to lowercase" lowers what others send (the decoder's
+// option); the user's own words go out as typed.
+TEST_F(MessageComposerTest, ForceLowercaseLeavesTheOwnTextAsTyped) {
+  settings.forceLowercase = true;
+  const auto r = composer.Submit("Hello THERE \xC9", SubmitKey::kEnter);
+  EXPECT_TRUE(r.sent);
+  EXPECT_EQ(r.text, "Hello THERE \xC9");
+  ASSERT_EQ(sender.packets.size(), 1u);
+  EXPECT_NE(sender.packets[0].find("Hello THERE \xC9"), std::string::npos);
+  ASSERT_EQ(echo.echoes.size(), 1u);
+  EXPECT_EQ(echo.echoes[0].plainText, "Hello THERE \xC9");
+}
+
 TEST_F(MessageComposerTest, HackersCodeUsesTheDictionary) {
   settings.hackersCode = true;
   dict = {{'h', "|-|"}, {'i', "1"}};

@@ -4,6 +4,7 @@
 #include "chat_text/composer/text_splitter.h"
 #include "chat_text/composer/text_transforms.h"
 #include "chat_text/escape_codes.h"
+#include "chat_text/text_search.h"
 
 namespace zorbit {
 namespace {
@@ -35,18 +36,17 @@ TEST(TextMacros, PlaceholdersAreReplacedOnlyInShortTexts) {
   EXPECT_EQ(ExpandTextMacros(longText, v), longText);
 }
 
-TEST(TextToys, HackersCodeMirrorRoviAndLowercase) {
+TEST(TextToys, HackersCodeMirrorAndRovi) {
   const std::vector<std::pair<char, std::string>> dict = {{'a', "4"}, {'e', "3"}, {'a', "@"}};
   // Entries from the last to the first; unknown characters are dropped.
   EXPECT_EQ(HackersCode("Ace be", dict, 1000), "@43 3");
   EXPECT_EQ(HackersCode("aaaa", {{'a', std::string(100, 'x')}}, 250).size(), 250u);
 
   EXPECT_EQ(MirrorText("abc"), "cba");
-  EXPECT_EQ(ForceLowercase("HeLLo \xC9"), "hello \xE9");
 
   std::mt19937 random(7);
   const std::string rovi = CoolRoviText("hello world 123", random);
-  EXPECT_EQ(ForceLowercase(rovi), "hello world 123");
+  EXPECT_EQ(markup::LowerAscii(rovi), "hello world 123");
   EXPECT_NE(rovi, "hello world 123");  // some letters went up with this seed
 }
 
@@ -67,6 +67,9 @@ TEST(SplitChatText, PiecesOf1280WithoutEmptyTailOrCutEscapeCodes) {
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(pieces[0], std::string(1276, 'a'));
   EXPECT_EQ(pieces[1], EscapeCode("#FF0000") + "red");
+  // A code that "M" closes just before the cut stays where it is.
+  const std::string upper = std::string(1276, 'a') + "\x1b[1M" + "bold";
+  EXPECT_EQ(sizes(SplitChatText(upper)), (std::vector<std::size_t>{1280, 4}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // repeats, and the line limit after batches.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -101,6 +102,30 @@ TEST(RichEditChatPort, PlainLineKeepsEscapeColoursBoldWordsAndBraces) {
       {'\\', green, false}, {'g', green, false},
   };
   EXPECT_EQ(FirstLine(f.edit.document()), want);
+}
+
+// The Windows font names of the display and of peers' lines are shown in
+// installed look-alikes (fonts-liberation2, fonts-comic-neue and
+// fonts-dejavu-core, which scripts/deps.sh installs).
+TEST(RichEditChatPort, WindowsFontNamesShowInLookAlikes) {
+  Fixture f;
+  ASSERT_TRUE(f.display.ShowRoomLine(Speaker("bob"), Decode("plain words"), false));
+  ASSERT_TRUE(f.display.ShowRoomLine(
+      Speaker("al"), Decode("<font face=\"Lucida Console\"><alw #ff0000,#0000ff>one two"), false));
+  QTextDocument* doc = f.edit.document();
+  const int second = doc->firstBlock().next().position();
+  const struct {
+    int pos;
+    const char* family;
+  } cases[] = {
+      {0, "Liberation Sans"},            // the ID, in "Arial"
+      {5, "Comic Neue"},                 // the line, in the display's "Comic Sans MS"
+      {second + 4, "DejaVu Sans Mono"},  // the alw words, in the peer's "Lucida Console"
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QFontInfo(FormatOf(doc, c.pos).font()).family().toStdString(), c.family)
+        << "at " << c.pos;
+  }
 }
 
 TEST(RichEditChatPort, RepeatedLineIsNotShownTwice) {

@@ -13,6 +13,7 @@
 #include "shell/app/lifecycle.h"
 #include "shell/app/menu_table.h"
 #include "shell/app/screen_lock.h"
+#include "shell/app/shell_texts.h"
 #include "shell/app/shell_timers.h"
 #include "shell/app/tips.h"
 #include "shell/app/voice_library.h"
@@ -509,6 +510,22 @@ TEST(CpuEstimate, CountsTicksOverTheWindowAndFormatsTheMessage) {
 #endif
   EXPECT_EQ(EstimateCpuMhz(std::chrono::milliseconds(0)), 0);
   EXPECT_EQ(CpuSpeedText(2400), "Your estimated CPU speed is: 2400Mhz");
+}
+
+// The welcome line dates the day in the user's own short date format.
+TEST(WelcomeLine, DateInTheLocaleShortFormatThenTheTime) {
+  const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+  const struct {
+    QLocale locale;
+    const char* when;
+  } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "3/5/24 14:07:09"},
+               {QLocale(QLocale::German, QLocale::Germany), "05.03.24 14:07:09"},
+               {QLocale(QLocale::English, QLocale::UnitedKingdom), "05/03/2024 14:07:09"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WelcomeLine(when, c.locale).toStdString(),
+              std::string("Welcome to Zorbit!.. Build 204 Today is: ") + c.when)
+        << c.locale.name().toStdString();
+  }
 }
 
 }  // namespace
