@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libxcb1-dev libxcb-xtest0-dev
   tinyproxy xvfb xauth
 )
 
