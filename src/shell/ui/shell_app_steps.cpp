@@ -186,6 +186,7 @@ void ShellApp::Run(StartStep step) {
       form_->move(settings_.formLeft, settings_.formTop);
       form_->DockVoiceBar(settings_.voiceBarDock == "Top");
       form_->DockFontBar(settings_.fontBarDock == "Top");
+      form_->ApplyLayout(settings_);
       form_->SetChatBackground(static_cast<std::uint32_t>(settings_.chatBackgroundColour));
       if (settings_.transparencyOn) SetAlphaBlend(form_.get(), settings_.alphaBlend);
       if (tips_) tips_->do_not_show->setChecked(settings_.tipsDoNotShow);

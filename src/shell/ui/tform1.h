@@ -31,6 +31,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 
@@ -88,6 +89,12 @@ class TForm1 : public QMainWindow, public ShellView {
   void AttachFontBar(SettingsModel& settings, FontBarHooks hooks);
   // Shows the settings in the tool bar again (after they were loaded).
   void RefreshFontBar();
+  // The stored panel sizes: the user-list column's width ("UserListPanel"),
+  // the input panel's height ("Panel5h") and the alert bar's height
+  // ("MainPanelHeight"). The splitters take theirs once they are laid out.
+  void ApplyLayout(const SettingsModel& settings);
+  // Writes the sizes as the user left them back into `settings`.
+  void StoreLayout(SettingsModel& settings) const;
 
   // Runs once when the window closes, before it is gone (the shutdown).
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -100,6 +107,11 @@ class TForm1 : public QMainWindow, public ShellView {
   QLabel* Panel10 = nullptr;
   QWidget* ButtonBar = nullptr;
   TMyRichEdit* Richedit1 = nullptr;
+  // `Splitter1` between the chat display and the user-list column,
+  // `Splitter2` between the centre and the input panel `Panel5`.
+  QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QWidget* Panel5 = nullptr;
   zorbit::UserListPanel* UserListPanel = nullptr;
   QToolButton* UserListHeader = nullptr;
   UserListBox* ListBox1 = nullptr;
@@ -131,6 +143,7 @@ class TForm1 : public QMainWindow, public ShellView {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildAlertBar(QWidget* top);
@@ -141,6 +154,7 @@ class TForm1 : public QMainWindow, public ShellView {
   void ShowColourPicker();
   void FontBarChanged();
   void BuildMenu(QMenuBar* bar);
+  void ApplyPanelSizes();
   QMenu* MenuAt(QMenuBar* bar, const std::string& path);
 
   std::map<std::string, QMenu*> menus_;
@@ -155,6 +169,14 @@ class TForm1 : public QMainWindow, public ShellView {
   std::uint32_t status_alert_ = 0x00FFFF;
   std::function<void()> close_handler_;
   std::function<void()> shown_handler_;
+  // The panel sizes wanted (designed, then stored); `layout_pending_` while
+  // the splitters still have to take them.
+  struct PanelSizes {
+    int userListWidth = 125;
+    int inputHeight = 60;
+    int alertHeight = 40;
+  } layout_;
+  bool layout_pending_ = true;
   bool closed_ = false;
   bool shown_once_ = false;
 };
