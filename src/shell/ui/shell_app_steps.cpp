@@ -351,6 +351,7 @@ void ShellApp::Run(ShutdownStep step) {
   const std::string dir = AppDir();
   switch (step) {
     case ShutdownStep::kReleaseDictionary:
+      if (form_) form_->ReleaseDictionary();
       hooks::ReleaseDictionary();
       break;
     case ShutdownStep::kDeleteLockAndClose:

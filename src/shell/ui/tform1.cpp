@@ -53,6 +53,8 @@ void SetRole(QWidget* w, QPalette::ColorRole role, std::uint32_t windows_colour)
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
 
+constexpr const char* kLoadingDictionaryText = "Loading In Dictionary Please Wait..";
+
 int WindowsColourOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // The font box lists the installed fonts when it is first opened, so that
@@ -243,19 +245,28 @@ void TForm1::BuildToolBars() {
   BuildFontBar();
 
   // Voice and zoom: talk button, gauges, zoom "+"/"-", dictionary "ABC".
+  // The voice and zoom parts stay disabled until their subsystems drive
+  // them; "ABC" works as soon as the input box exists.
   VoiceBar = new QToolBar(QStringLiteral("Voice Bar"), this);
   VoiceBar->setObjectName(QStringLiteral("VoiceBar"));
-  VoiceBar->addAction(QStringLiteral("Talk"));
+  TalkAction = VoiceBar->addAction(QStringLiteral("Talk"));
+  TalkAction->setEnabled(false);
   for (int i = 0; i < 2; ++i) {
     auto* gauge = new QProgressBar(VoiceBar);
     gauge->setMaximumWidth(60);
     gauge->setTextVisible(false);
+    gauge->setEnabled(false);
     VoiceBar->addWidget(gauge);
   }
-  VoiceBar->addAction(QStringLiteral("+"));
-  VoiceBar->addAction(QStringLiteral("-"));
-  VoiceBar->addWidget(new QCheckBox(QStringLiteral("ABC"), VoiceBar));
-  VoiceBar->setEnabled(false);
+  ZoomInAction = VoiceBar->addAction(QStringLiteral("+"));
+  ZoomOutAction = VoiceBar->addAction(QStringLiteral("-"));
+  ZoomInAction->setEnabled(false);
+  ZoomOutAction->setEnabled(false);
+  SpellBox = new QCheckBox(QStringLiteral("ABC"), VoiceBar);
+  SpellBox->setObjectName(QStringLiteral("SpellBox"));
+  SpellBox->setEnabled(false);
+  connect(SpellBox, &QCheckBox::toggled, this, &TForm1::SwitchDictionary);
+  VoiceBar->addWidget(SpellBox);
 
   addToolBar(Qt::BottomToolBarArea, FontBar);
   addToolBar(Qt::BottomToolBarArea, VoiceBar);
@@ -327,6 +338,28 @@ void TForm1::AttachComposer(MessageComposer& composer) {
   input_row_->insertWidget(0, Richedit2, 1);
   SendButton->setEnabled(true);
   connect(SendButton, &QPushButton::clicked, Richedit2, &InputRichEdit::Send);
+  SpellBox->setEnabled(true);
+}
+
+void TForm1::SwitchDictionary(bool on) {
+  if (!Richedit2) return;
+  if (on) {
+    // Painted now: reading a large word list takes a moment.
+    SetStatusText(kLoadingDictionaryText, StatusColour::kNormal);
+    if (Panel10->isVisible()) Panel10->repaint();
+  }
+  const DictionaryLoad result = Richedit2->SetSpellChecking(on);
+  SetStatusText(result.status, StatusColour::kNormal);
+  if (!result.displayLine.empty()) AppendChatLine(result.displayLine);
+  if (on && !result.loaded) {
+    // Nothing was loaded: the box shows that the dictionary is off.
+    const QSignalBlocker quiet(SpellBox);
+    SpellBox->setChecked(false);
+  }
+}
+
+void TForm1::ReleaseDictionary() {
+  if (SpellBox->isChecked()) SpellBox->setChecked(false);
 }
 
 void TForm1::BuildFontBar() {

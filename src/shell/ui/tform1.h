@@ -87,6 +87,12 @@ class TForm1 : public QMainWindow, public ShellView {
   // controls show `settings` and write it back (FontBarBinding), and the
   // input box takes every change as its typing attributes. Enables the bar.
   void AttachFontBar(SettingsModel& settings, FontBarHooks hooks);
+  // The "ABC" box was switched: loads "dictionary.txt" of the program
+  // folder into the input box or releases it, and tells the status bar (and
+  // the chat display, when the file is missing).
+  void SwitchDictionary(bool on);
+  // Switches "ABC" off, releasing a loaded dictionary (shutdown).
+  void ReleaseDictionary();
   // Shows the settings in the tool bar again (after they were loaded).
   void RefreshFontBar();
   // The stored panel sizes: the user-list column's width ("UserListPanel"),
@@ -130,6 +136,11 @@ class TForm1 : public QMainWindow, public ShellView {
   // The text colour picker (made on first use).
   QColorDialog* ColourPicker() const { return colour_picker_; }
   QToolBar* VoiceBar = nullptr;
+  // Its parts: the talk button, zoom "+"/"-" and the dictionary box "ABC".
+  QAction* TalkAction = nullptr;
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QCheckBox* SpellBox = nullptr;
   // The input box; made by AttachComposer (null until then).
   InputRichEdit* Richedit2 = nullptr;
   QPushButton* SendButton = nullptr;
