@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libxcb1-dev libxcb-xtest0-dev
   tinyproxy xvfb xauth
   # Look-alikes of the Windows fonts that chat text names (platform/font_map).
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core

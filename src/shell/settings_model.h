@@ -194,6 +194,7 @@ struct SettingsModel {
 
   // ------------------------------------------------ options held by no file
   bool sendOnEnter = true;              // "Send On Enter" (the default) or "CR/LF on Enter"
+  std::string clientIdTag = "Zorbit";   // "Client ID Tag": the client name sent lines carry
 
   // The chat display's line limit: the stored size, or 200 when that is 0 or less.
   int EffectiveChatBuffer() const { return chatBufferSize > 0 ? chatBufferSize : 200; }

@@ -75,6 +75,7 @@ void InputRichEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void InputRichEdit::keyPressEvent(QKeyEvent* event) {
+  emit keyPressed();
   const ComposerSettings& s = composer_.Settings();
   const int key = event->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

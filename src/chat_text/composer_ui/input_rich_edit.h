@@ -75,6 +75,9 @@ class InputRichEdit : public QTextEdit {
   void submitted(const zorbit::SubmitResult& result);
   // A mouse button went down in the box (it resumes a paused display).
   void mousePressed();
+  // A key went down in the box, before the box acts on it (it resumes a
+  // paused display too). Every key counts, also one the box swallows.
+  void keyPressed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +34,7 @@ constexpr const char* kFloodLevels[] = {"No Flood Protection", "Anti Flood Low",
                                         "Anti Flood Medium", "Anti Flood High",
                                         "Flood - Super High"};
 constexpr const char* kPmGenders[] = {"everyone", "males", "females", "unknowns"};
+constexpr const char* kClientIdTags[] = {"Zorbit", "YHLT ~", "Yzak", "JAM", "ext"};
 
 QString Q(const char* s) { return FromCp1252(s); }
 
@@ -159,7 +161,7 @@ void OptionsForm::Build() {
   radios("Layout", {{"All Fonts && Sizes", &M::fontDisplayAll},
                     {"User Font Size", &M::fontDisplayUserSize},
                     {"Plain", &M::fontDisplayPlain}});
-  spin("Layout", "Custom Font Size", &M::customFontSize, 0, 72);
+  spin("Layout", "Custom Size", &M::customFontSize, 1, 16);
   colour("Layout", "Background Col", [](M& m) -> int& { return m.colourScheme[2]; },
          FX::kUserListColour);
   colour("Layout", "Main Input Box Color", nullptr, FX::kInputColour);
@@ -234,7 +236,7 @@ void OptionsForm::Build() {
   // Colors.
   colour("Colors", "Your ID Color", [](M& m) -> int& { return m.ownIdColour; }, std::nullopt);
   colour("Colors", "Their ID Color", [](M& m) -> int& { return m.otherIdColour; }, std::nullopt);
-  colour("Colors", "Buddy ID Color", [](M& m) -> int& { return m.buddyColour; }, std::nullopt);
+  colour("Colors", "Color of Buddy's ID", [](M& m) -> int& { return m.buddyColour; }, std::nullopt);
   colour("Colors", "Button Color", [](M& m) -> int& { return m.buttonColour; }, std::nullopt);
   colour("Colors", "Button Font Color", [](M& m) -> int& { return m.buttonFontColour; }, std::nullopt);
   colour("Colors", "Spam / Filter Bar Color", nullptr, FX::kStatusBarColour);
@@ -242,14 +244,45 @@ void OptionsForm::Build() {
 
   // Misc.
   spin("Misc", "Chat Buffer:", &M::chatBufferSize, 0, 600);
-  check("Misc", "Send On Enter", &M::sendOnEnter);
+  {
+    // Enter either sends or breaks the line (then only "Send" sends).
+    auto* modes = new QWidget;
+    auto* row = new QHBoxLayout(modes);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* send = new QRadioButton(Q("Send On Enter"));
+    auto* crlf = new QRadioButton(Q("CR/LF on Enter"));
+    row->addWidget(send);
+    row->addWidget(crlf);
+    form("Misc")->addRow(modes);
+    connect(send, &QRadioButton::toggled, this, [this](bool on) {
+      if (!loading_) model_.sendOnEnter = on;
+    });
+    auto load = [this, send, crlf] {
+      send->setChecked(model_.sendOnEnter);
+      crlf->setChecked(!model_.sendOnEnter);
+    };
+    remember("Send On Enter", send, load);
+    remember("CR/LF on Enter", crlf, load);
+  }
+  {
+    auto* tag = new QComboBox;
+    tag->setEditable(true);
+    tag->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* t : kClientIdTags) tag->addItem(Q(t));
+    form("Misc")->addRow(Q("Client ID Tag"), tag);
+    connect(tag, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+      if (!loading_) model_.clientIdTag = ToCp1252(t);
+    });
+    remember("Client ID Tag", tag,
+             [this, tag] { tag->setCurrentText(FromCp1252(model_.clientIdTag)); });
+  }
   text("Misc", "Delay Speed Of MultiPacked Text", &M::sendSpeed);
   text("Misc", "Knock Speed", &M::knockSpeed);
   check("Misc", "Auto popup Knock when room is full.", &M::autoKnock);
   spin("Misc", "Reconnect Every (Minutes)", &M::reconnectMinutes, 1, 15);
   check("Misc", "Check for Dropped Connection Every ", &M::checkDroppedConnection);
   check("Misc", "AutoSave Ignore List And Settings Every 13 minutes", &M::autoSave);
-  check("Misc", "Log All Chat", &M::paranoidLogging);
+  check("Misc", "Auto Logging (Feeling Paranoid? :P)", &M::paranoidLogging);
   check("Misc", "Show The Auto Ignore Emote", &M::autoIgnoreEmote);
   text("Misc", "Set MP3 Path", &M::mp3Folder);
   spin("Misc", "Max Smiley Limit Per Post", &M::maxSmileysPerPost, 0, 100);

@@ -215,6 +215,7 @@ bool ShellApp::SaveAllSettings() {
       settings_.formTop = form_->y();
       settings_.formLeft = form_->x();
     }
+    form_->StoreLayout(settings_);
   }
   if (tips_) settings_.tipsDoNotShow = tips_->do_not_show->isChecked();
   return SaveSettings(settings_, AppDir());

@@ -190,6 +190,7 @@ void ShellApp::Run(StartStep step) {
       form_->move(settings_.formLeft, settings_.formTop);
       form_->DockVoiceBar(settings_.voiceBarDock == "Top");
       form_->DockFontBar(settings_.fontBarDock == "Top");
+      form_->ApplyLayout(settings_);
       form_->SetChatBackground(static_cast<std::uint32_t>(settings_.chatBackgroundColour));
       if (settings_.transparencyOn) SetAlphaBlend(form_.get(), settings_.alphaBlend);
       if (tips_) tips_->do_not_show->setChecked(settings_.tipsDoNotShow);
@@ -315,10 +316,9 @@ void ShellApp::Run(CreationStep step) {
       break;
     case CreationStep::kWelcomeBlock: {
       QTextEdit* d = form_->Richedit1;
-      const QString now = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+      // The date in the system's short format, as the system shows it.
       d->append(QStringLiteral("<div align=\"center\">") +
-                QString::fromStdString(WelcomeLine(now.toStdString())).toHtmlEscaped() +
-                QStringLiteral("</div>"));
+                WelcomeLine(QDateTime::currentDateTime()).toHtmlEscaped() + QStringLiteral("</div>"));
       if (FileExists(dir + "Zorbit.jpg")) {
         const std::string images = EnsureFolder(DataFolder::RtfImages, dir);
         std::error_code ec;
@@ -349,7 +349,8 @@ void ShellApp::Run(ShutdownStep step) {
   const std::string dir = AppDir();
   switch (step) {
     case ShutdownStep::kReleaseDictionary:
-      break;  // the "ABC" dictionary is freed with its box
+      if (form_) form_->ReleaseDictionary();
+      break;
     case ShutdownStep::kDeleteLockAndClose:
       process_lock_.reset();
       closing_ = true;

@@ -1,6 +1,9 @@
 #include "shell/ui/tform1.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
@@ -49,6 +52,8 @@ void SetRole(QWidget* w, QPalette::ColorRole role, std::uint32_t windows_colour)
 }
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
+
+constexpr const char* kLoadingDictionaryText = "Loading In Dictionary Please Wait..";
 
 int WindowsColourOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
@@ -131,7 +136,15 @@ void TForm1::BuildCentre(QWidget* central) {
   ButtonBar->layout()->setContentsMargins(0, 0, 0, 0);
   column->addWidget(ButtonBar);
 
-  auto* split = new QSplitter(Qt::Horizontal, central);
+  // The centre above the input panel; both splitters can be dragged, and
+  // the stored sizes are applied once they have their real size.
+  Splitter2 = new QSplitter(Qt::Vertical, central);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->setChildrenCollapsible(false);
+  auto* split = new QSplitter(Qt::Horizontal, Splitter2);
+  Splitter1 = split;
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
   Richedit1 = new TMyRichEdit(split);  // the chat display
   Richedit1->setObjectName(QStringLiteral("Richedit1"));
   Richedit1->setReadOnly(true);
@@ -161,41 +174,99 @@ void TForm1::BuildCentre(QWidget* central) {
   users->addWidget(UserListPanel, 1);
   users->addWidget(Panel16);
   users->addWidget(TestButton);
+  // The column may be made as narrow as a stored width allows (down to 8).
+  column_right->setMinimumWidth(1);
   split->addWidget(Richedit1);
   split->addWidget(column_right);
   split->setStretchFactor(0, 1);
-  split->setSizes({645, 125});
-  column->addWidget(split, 1);
+  split->setStretchFactor(1, 0);
+  split->setSizes({645, layout_.userListWidth});
 
   // The input box `Richedit2` comes with the composer (AttachComposer).
-  auto* input_panel = new QWidget(central);
-  input_row_ = new QHBoxLayout(input_panel);
+  Panel5 = new QWidget(Splitter2);
+  Panel5->setObjectName(QStringLiteral("Panel5"));
+  Panel5->setMinimumHeight(1);
+  input_row_ = new QHBoxLayout(Panel5);
   input_row_->setContentsMargins(0, 0, 0, 0);
-  SendButton = new QPushButton(QStringLiteral("Send"), input_panel);
+  SendButton = new QPushButton(QStringLiteral("Send"), Panel5);
   SendButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  SendButton->setMinimumHeight(1);
   SendButton->setEnabled(false);
   input_row_->addWidget(SendButton);
-  input_panel->setFixedHeight(60);
-  column->addWidget(input_panel);
+  Splitter2->addWidget(split);
+  Splitter2->addWidget(Panel5);
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
+  column->addWidget(Splitter2, 1);
+  Splitter1->installEventFilter(this);
+  Splitter2->installEventFilter(this);
+}
+
+void TForm1::ApplyLayout(const SettingsModel& settings) {
+  // Values that cannot be a size keep the designed one.
+  if (settings.userListPanelWidth > 0) layout_.userListWidth = settings.userListPanelWidth;
+  if (settings.inputPanelHeight > 0) layout_.inputHeight = settings.inputPanelHeight;
+  if (settings.mainPanelHeight > 0) layout_.alertHeight = settings.mainPanelHeight;
+  Panel3->setFixedHeight(layout_.alertHeight);
+  layout_pending_ = true;
+  ApplyPanelSizes();
+}
+
+void TForm1::StoreLayout(SettingsModel& settings) const {
+  // Until the splitters were laid out at their real size, the wanted sizes
+  // are the ones to keep.
+  if (!layout_pending_) {
+    settings.userListPanelWidth = Splitter1->sizes().value(1);
+    settings.inputPanelHeight = Splitter2->sizes().value(1);
+  } else {
+    settings.userListPanelWidth = layout_.userListWidth;
+    settings.inputPanelHeight = layout_.inputHeight;
+  }
+  settings.mainPanelHeight = layout_.alertHeight;
+}
+
+void TForm1::ApplyPanelSizes() {
+  if (!layout_pending_) return;
+  const int width = Splitter1->width() - Splitter1->handleWidth();
+  const int height = Splitter2->height() - Splitter2->handleWidth();
+  if (!Splitter1->isVisible() || width <= 0 || height <= 0) return;
+  Splitter1->setSizes({std::max(0, width - layout_.userListWidth), layout_.userListWidth});
+  Splitter2->setSizes({std::max(0, height - layout_.inputHeight), layout_.inputHeight});
+  layout_pending_ = false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == Splitter1 || watched == Splitter2))
+    ApplyPanelSizes();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::BuildToolBars() {
   BuildFontBar();
 
   // Voice and zoom: talk button, gauges, zoom "+"/"-", dictionary "ABC".
+  // The voice and zoom parts stay disabled until their subsystems drive
+  // them; "ABC" works as soon as the input box exists.
   VoiceBar = new QToolBar(QStringLiteral("Voice Bar"), this);
   VoiceBar->setObjectName(QStringLiteral("VoiceBar"));
-  VoiceBar->addAction(QStringLiteral("Talk"));
+  TalkAction = VoiceBar->addAction(QStringLiteral("Talk"));
+  TalkAction->setEnabled(false);
   for (int i = 0; i < 2; ++i) {
     auto* gauge = new QProgressBar(VoiceBar);
     gauge->setMaximumWidth(60);
     gauge->setTextVisible(false);
+    gauge->setEnabled(false);
     VoiceBar->addWidget(gauge);
   }
-  VoiceBar->addAction(QStringLiteral("+"));
-  VoiceBar->addAction(QStringLiteral("-"));
-  VoiceBar->addWidget(new QCheckBox(QStringLiteral("ABC"), VoiceBar));
-  VoiceBar->setEnabled(false);
+  ZoomInAction = VoiceBar->addAction(QStringLiteral("+"));
+  ZoomOutAction = VoiceBar->addAction(QStringLiteral("-"));
+  ZoomInAction->setEnabled(false);
+  ZoomOutAction->setEnabled(false);
+  SpellBox = new QCheckBox(QStringLiteral("ABC"), VoiceBar);
+  SpellBox->setObjectName(QStringLiteral("SpellBox"));
+  SpellBox->setEnabled(false);
+  connect(SpellBox, &QCheckBox::toggled, this, &TForm1::SwitchDictionary);
+  VoiceBar->addWidget(SpellBox);
 
   addToolBar(Qt::BottomToolBarArea, FontBar);
   addToolBar(Qt::BottomToolBarArea, VoiceBar);
@@ -282,6 +353,28 @@ void TForm1::AttachComposer(MessageComposer& composer) {
   input_row_->insertWidget(0, Richedit2, 1);
   SendButton->setEnabled(true);
   connect(SendButton, &QPushButton::clicked, Richedit2, &InputRichEdit::Send);
+  SpellBox->setEnabled(true);
+}
+
+void TForm1::SwitchDictionary(bool on) {
+  if (!Richedit2) return;
+  if (on) {
+    // Painted now: reading a large word list takes a moment.
+    SetStatusText(kLoadingDictionaryText, StatusColour::kNormal);
+    if (Panel10->isVisible()) Panel10->repaint();
+  }
+  const DictionaryLoad result = Richedit2->SetSpellChecking(on);
+  SetStatusText(result.status, StatusColour::kNormal);
+  if (!result.displayLine.empty()) AppendChatLine(result.displayLine);
+  if (on && !result.loaded) {
+    // Nothing was loaded: the box shows that the dictionary is off.
+    const QSignalBlocker quiet(SpellBox);
+    SpellBox->setChecked(false);
+  }
+}
+
+void TForm1::ReleaseDictionary() {
+  if (SpellBox->isChecked()) SpellBox->setChecked(false);
 }
 
 void TForm1::BuildFontBar() {

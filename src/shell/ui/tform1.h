@@ -31,6 +31,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 
@@ -90,8 +91,20 @@ class TForm1 : public QMainWindow, public ShellView {
   // controls show `settings` and write it back (FontBarBinding), and the
   // input box takes every change as its typing attributes. Enables the bar.
   void AttachFontBar(SettingsModel& settings, FontBarHooks hooks);
+  // The "ABC" box was switched: loads "dictionary.txt" of the program
+  // folder into the input box or releases it, and tells the status bar (and
+  // the chat display, when the file is missing).
+  void SwitchDictionary(bool on);
+  // Switches "ABC" off, releasing a loaded dictionary (shutdown).
+  void ReleaseDictionary();
   // Shows the settings in the tool bar again (after they were loaded).
   void RefreshFontBar();
+  // The stored panel sizes: the user-list column's width ("UserListPanel"),
+  // the input panel's height ("Panel5h") and the alert bar's height
+  // ("MainPanelHeight"). The splitters take theirs once they are laid out.
+  void ApplyLayout(const SettingsModel& settings);
+  // Writes the sizes as the user left them back into `settings`.
+  void StoreLayout(SettingsModel& settings) const;
 
   // Runs once when the window closes, before it is gone (the shutdown).
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -104,6 +117,11 @@ class TForm1 : public QMainWindow, public ShellView {
   QLabel* Panel10 = nullptr;
   QWidget* ButtonBar = nullptr;
   TMyRichEdit* Richedit1 = nullptr;
+  // `Splitter1` between the chat display and the user-list column,
+  // `Splitter2` between the centre and the input panel `Panel5`.
+  QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QWidget* Panel5 = nullptr;
   zorbit::UserListPanel* UserListPanel = nullptr;
   QToolButton* UserListHeader = nullptr;
   UserListBox* ListBox1 = nullptr;
@@ -122,6 +140,11 @@ class TForm1 : public QMainWindow, public ShellView {
   // The text colour picker (made on first use).
   QColorDialog* ColourPicker() const { return colour_picker_; }
   QToolBar* VoiceBar = nullptr;
+  // Its parts: the talk button, zoom "+"/"-" and the dictionary box "ABC".
+  QAction* TalkAction = nullptr;
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QCheckBox* SpellBox = nullptr;
   // The input box; made by AttachComposer (null until then).
   InputRichEdit* Richedit2 = nullptr;
   QPushButton* SendButton = nullptr;
@@ -136,6 +159,7 @@ class TForm1 : public QMainWindow, public ShellView {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildAlertBar(QWidget* top);
@@ -146,6 +170,7 @@ class TForm1 : public QMainWindow, public ShellView {
   void ShowColourPicker();
   void FontBarChanged();
   void BuildMenu(QMenuBar* bar);
+  void ApplyPanelSizes();
   QMenu* MenuAt(QMenuBar* bar, const std::string& path);
 
   std::map<std::string, QMenu*> menus_;
@@ -160,6 +185,14 @@ class TForm1 : public QMainWindow, public ShellView {
   std::uint32_t status_alert_ = 0x00FFFF;
   std::function<void()> close_handler_;
   std::function<void()> shown_handler_;
+  // The panel sizes wanted (designed, then stored); `layout_pending_` while
+  // the splitters still have to take them.
+  struct PanelSizes {
+    int userListWidth = 125;
+    int inputHeight = 60;
+    int alertHeight = 40;
+  } layout_;
+  bool layout_pending_ = true;
   bool closed_ = false;
   bool shown_once_ = false;
 };
