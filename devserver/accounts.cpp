@@ -44,4 +44,14 @@ std::optional<std::string> Accounts::PasswordOf(std::string_view id) const {
   return any_password_;
 }
 
+void Accounts::Lock(std::string_view id, std::string unlock_url) {
+  locked_[LowerAscii(id)] = std::move(unlock_url);
+}
+
+std::optional<std::string> Accounts::UnlockPageOf(std::string_view id) const {
+  const auto it = locked_.find(LowerAscii(id));
+  if (it == locked_.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace zorbit::devserver

@@ -22,6 +22,10 @@ class Accounts {
 
   // The password of `id`, when the id may log in.
   std::optional<std::string> PasswordOf(std::string_view id) const;
+  // A locked account: its login is refused with the page where it is
+  // unlocked.
+  void Lock(std::string_view id, std::string unlock_url);
+  std::optional<std::string> UnlockPageOf(std::string_view id) const;
   std::size_t size() const { return accounts_.size(); }
 
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
@@ -30,6 +34,7 @@ class Accounts {
  private:
   std::map<std::string, std::string> accounts_;  // lower-case id -> password
   std::optional<std::string> any_password_;
+  std::map<std::string, std::string> locked_;  // lower-case id -> unlock page
 };
 
 std::string LowerAscii(std::string_view text);

@@ -126,6 +126,11 @@ std::string YmsgSession::OnLoginResponse(const YmsgPairs& pairs) {
   }
   challenge_.clear();  // one response per challenge
   if (!good) return Refusal();
+  if (const auto page = accounts_.UnlockPageOf(id)) {
+    // The account-locked answer: "http" as the first value, the unlock page
+    // as the next field.
+    return Packet(kLoginResponse, kStatusRefused, {{"1", "http"}, {*page, "0"}});
+  }
   id_ = id;
   session_ = RandomSession();
   return Packet(kBuddiesOnline, kStatusZero,

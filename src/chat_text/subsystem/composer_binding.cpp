@@ -49,6 +49,7 @@ ComposerSettings ComposerSettingsFrom(const SettingsModel& s, const ListsModel& 
   c.smartAutocomplete = s.smartAutocomplete;
   c.autoLogging = s.paranoidLogging;
   c.hackersCode = s.hackersCode;
+  c.clientIdTag = s.clientIdTag;
   c.forceLowercase = s.forceLowercase;
   return c;
 }

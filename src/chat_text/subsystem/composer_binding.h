@@ -8,9 +8,10 @@ namespace zorbit {
 struct SettingsModel;
 struct ListsModel;
 
-// Fills the fields the settings model and the lists hold; the menu toggles
-// that no file keeps ("Mirror your text", "Cool Rovi Text", the client ID
-// tag, "Request Echo Chat", the cloned effect tag) are kept from `current`.
+// Fills the fields the settings model and the lists hold (the client ID
+// tag included); the menu toggles that no file keeps ("Mirror your text",
+// "Cool Rovi Text", "Request Echo Chat", the cloned effect tag) are kept
+// from `current`.
 ComposerSettings ComposerSettingsFrom(const SettingsModel& settings, const ListsModel& lists,
                                       const ComposerSettings& current);
 

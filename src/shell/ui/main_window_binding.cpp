@@ -14,7 +14,6 @@
 #include "protocol/ui/tform2.h"
 #include "protocol/ui/tform37.h"
 #include "shell/root/client_root.h"
-#include "shell/ui/colour_fader.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/sound_player.h"
 #include "shell/ui/tform1.h"
@@ -26,14 +25,7 @@ void ShellApp::FadeStatusBar(std::uint32_t target, int steps) {
   const QColor now = form_->Panel3->palette().color(QPalette::Window);
   const Rgb from{static_cast<std::uint8_t>(now.red()), static_cast<std::uint8_t>(now.green()),
                  static_cast<std::uint8_t>(now.blue())};
-  auto* fader = new ColourFader(
-      OneWayFade(WindowsColourFromRgb(from), target, steps),
-      [this](std::uint32_t c) {
-        if (form_) form_->SetStatusBarBackground(c);
-      },
-      &closing_, this);
-  connect(fader, &ColourFader::done, fader, &QObject::deleteLater);
-  fader->Start();
+  FadeStatusBar(WindowsColourFromRgb(from), target, steps);
 }
 
 void ShellApp::ShowLoginDialog(bool show) {

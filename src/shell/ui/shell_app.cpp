@@ -117,9 +117,11 @@ void ShellApp::ChooseScheme(int index) {
   if (form_) form_->ApplyColourScheme(scheme_);
 }
 
-void ShellApp::StartStatusFade() {
+void ShellApp::StartStatusFade() { FadeStatusBar(kStartupFadeFrom, scheme_[0], kStartupFadeSteps); }
+
+void ShellApp::FadeStatusBar(std::uint32_t from, std::uint32_t target, int steps) {
   auto* fader = new ColourFader(
-      OneWayFade(kStartupFadeFrom, scheme_[0], kStartupFadeSteps),
+      OneWayFade(from, target, steps),
       [this](std::uint32_t c) {
         if (form_) form_->SetStatusBarBackground(c);
       },

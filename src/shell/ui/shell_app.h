@@ -124,7 +124,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void RegisterShellCommands();
   // The settings the shell itself reads (boss key, room hot keys).
   void ApplyShellSettings();
+  // Fades the status bar from its colour now (or `from`) to `target`.
   void FadeStatusBar(std::uint32_t target, int steps);
+  void FadeStatusBar(std::uint32_t from, std::uint32_t target, int steps);
   void ShowLoginDialog(bool show);
   // The login dialog TForm2 bound to the login subsystem.
   QWidget* MakeLoginDialog(QWidget* owner);

@@ -140,10 +140,14 @@ void ShellApp::ConnectDisplayMouse() {
   };
   display_mouse_ = new ChatDisplayMouse(*form_->Richedit1, root_->display().display(), std::move(h));
 
+  // A press of a mouse button or a key in the input box resumes a paused
+  // display.
   if (form_->Richedit2) {
-    connect(form_->Richedit2, &InputRichEdit::mousePressed, this, [this] {
+    auto resume = [this] {
       if (root_) root_->display().display().OnInputMousePress();
-    });
+    };
+    connect(form_->Richedit2, &InputRichEdit::mousePressed, this, resume);
+    connect(form_->Richedit2, &InputRichEdit::keyPressed, this, resume);
   }
   form_->UserListPanel->SetCanLogUser(true);
   connect(form_->UserListPanel, &UserListPanel::userMenuAction, this,

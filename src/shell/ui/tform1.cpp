@@ -360,11 +360,11 @@ void TForm1::SwitchDictionary(bool on) {
   if (!Richedit2) return;
   if (on) {
     // Painted now: reading a large word list takes a moment.
-    SetStatusText(kLoadingDictionaryText, StatusColour::kNormal);
+    SetStatusText(kLoadingDictionaryText, StatusTone::kNormal);
     if (Panel10->isVisible()) Panel10->repaint();
   }
   const DictionaryLoad result = Richedit2->SetSpellChecking(on);
-  SetStatusText(result.status, StatusColour::kNormal);
+  SetStatusText(result.status, StatusTone::kNormal);
   if (!result.displayLine.empty()) AppendChatLine(result.displayLine);
   if (on && !result.loaded) {
     // Nothing was loaded: the box shows that the dictionary is off.

@@ -62,6 +62,17 @@ class RunningClientTest : public ::testing::Test {
   // Starts the server and the client; `prepare` may change the saved
   // settings first. The client is logged in and in the room on return.
   void StartLoggedIn(const std::function<void(SettingsModel&)>& prepare = {}) {
+    StartWithServerReady({}, prepare);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); }))
+        << form().Richedit1->toPlainText().toStdString();
+    ASSERT_TRUE(app_->in_room());
+  }
+
+  // Starts the server (`server_setup` may add to it) and the client, which
+  // logs in by itself; returns without waiting for the login.
+  void StartWithServerReady(const std::function<void(devserver::DevServer&)>& server_setup,
+                            const std::function<void(SettingsModel&)>& prepare = {}) {
     server_ = std::make_unique<devserver::DevServer>();
     devserver::DevServerOptions options;
     options.messenger_port = 0;
@@ -70,6 +81,7 @@ class RunningClientTest : public ::testing::Test {
     ASSERT_TRUE(server_->Start(options));
     server_->accounts().Add("demo", "demo");
     server_->accounts().Add("other", "pw");
+    if (server_setup) server_setup(*server_);
 
     SettingsModel saved;
     saved.userName = "demo";
@@ -87,9 +99,6 @@ class RunningClientTest : public ::testing::Test {
     SetAppDirForTesting(dir_.path());
     app_ = std::make_unique<ShellApp>();
     app_->Start();
-    ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); }))
-        << form().Richedit1->toPlainText().toStdString();
-    ASSERT_TRUE(app_->in_room());
   }
 
   // A second user joins the room; returns once the client lists it.

@@ -2,6 +2,8 @@
 // the user sees after login and while chatting, and settings changed
 // after login taking effect at once.
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -34,6 +36,16 @@ class RunningClient : public RunningClientTest {
   // The options window closes: everything it edits is applied.
   void CloseOptions() { form().SecondaryWindow("TForm10")->close(); }
 };
+
+// With "AutoLogin" on, start-up logs in, the user list shows the room, and
+// a line typed in the input box and sent with "Send" is echoed.
+TEST_F(RunningClient, AutoLoginFillsTheUserListAndSendEchoesTheLine) {
+  StartLoggedIn();
+  EXPECT_TRUE(form().windowTitle().contains(QStringLiteral("Zorbit Lounge:1")));
+  Type(QStringLiteral("hello from the main window"));
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("hello from the main window") != std::string::npos; }));
+  EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty());
+}
 
 TEST_F(RunningClient, TrafficCounterCountsTheBytesSent) {
   StartLoggedIn();
@@ -205,3 +217,66 @@ TEST_F(RunningClient, OptionsChangedAfterLoginTakeEffectAtOnce) {
 
 }  // namespace
 }  // namespace zorbit
+
+namespace zorbit {
+namespace {
+
+// Pages the client opens go to this handler instead of a browser.
+class PageCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<std::string> pages;
+ public slots:
+  void open(const QUrl& url) { pages.push_back(url.toString().toStdString()); }
+};
+
+TEST_F(RunningClient, AccountLockedLoginOpensTheUnlockPage) {
+  PageCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+  // The locked account of the bundled server; the client logs in by itself.
+  StartWithServerReady([](devserver::DevServer& s) { s.accounts().Lock("demo", "http://127.0.0.1/unlock?id=demo"); });
+  ASSERT_TRUE(WaitFor([&] { return !catcher.pages.empty(); })) << Shown();
+  EXPECT_EQ(catcher.pages.front(), "http://127.0.0.1/unlock?id=demo");
+  EXPECT_FALSE(app_->in_room());
+  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+TEST_F(RunningClient, DisconnectLeavesTheRoom) {
+  StartLoggedIn();
+  Action("Yahoo", "Disconnect").trigger();
+  ASSERT_TRUE(WaitFor([&] { return !app_->in_room(); }));
+  EXPECT_FALSE(root().room().session().state().InRoom);
+  EXPECT_NE(form().StatusText().find("Left Chat Room.."), std::string::npos) << form().StatusText();
+}
+
+TEST_F(RunningClient, AKeyInTheInputBoxResumesAPausedDisplay) {
+  StartLoggedIn();
+  ChatDisplay& display = root().display().display();
+  display.OnDisplayMousePress();
+  display.OnDisplayMouseDrag();
+  ASSERT_TRUE(display.Paused());
+  QTest::keyClick(form().Richedit2, Qt::Key_A);
+  EXPECT_FALSE(display.Paused());
+}
+
+// Our own "Alternate EW" lines reach another client of ours as coloured
+// words, with no tag left over.
+TEST_F(RunningClient, AlternateEwLinesShowWithoutAStrayTag) {
+  StartLoggedIn();
+  testing::SecondUser& other = JoinSecondUser();
+  SettingsModel& s = other.hub.settings();
+  s.fAltOn = true;
+  s.fade1 = s.fade2 = false;
+  s.fade3 = true;
+  other.hub.lists().fadeColours = {"#ff0000", "#0000ff"};
+  other.hub.Changed(SettingsGroup::kComposer);
+  other.Say("one two three");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("one two three") != std::string::npos; })) << Shown();
+  EXPECT_EQ(Shown().find("ALW"), std::string::npos) << Shown();
+  EXPECT_EQ(Shown().find("alw"), std::string::npos) << Shown();
+}
+
+}  // namespace
+}  // namespace zorbit
+
+#include "running_client_test.moc"
