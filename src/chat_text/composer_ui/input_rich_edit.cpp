@@ -11,6 +11,7 @@
 #include "chat_text/composer/effect_tag.h"
 #include "chat_text/rtf_builder.h"
 #include "platform/cp1252.h"
+#include "platform/font_map.h"
 
 namespace zorbit {
 namespace {
@@ -191,7 +192,8 @@ void InputRichEdit::ApplyTypingAttributes() {
   QTextCharFormat f;
   f.setForeground(QColor(s.textColour.red, s.textColour.green, s.textColour.blue));
   f.setFontPointSize(FontSizeOf(s));
-  f.setFontFamilies({FromCp1252(s.fontName)});
+  // Shown in an installed look-alike; the name sent stays the chosen one.
+  f.setFontFamilies({DisplayFontFamily(FromCp1252(s.fontName))});
   f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
   f.setFontItalic(s.italic);
   f.setFontUnderline(s.underline);

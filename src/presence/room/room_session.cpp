@@ -345,10 +345,14 @@ bool RoomSession::HasEffectTag(std::string_view name) const {
   return rec && (!rec->altTag.empty() || !rec->fadeTag.empty());
 }
 
-bool RoomSession::CloneUsersFade(std::string_view name) {
+bool RoomSession::CloneUsersFade(std::string_view name, CloneOrder order) {
   const TUserData2* rec = users_.Find(name);
   if (!rec || (rec->altTag.empty() && rec->fadeTag.empty())) return false;
-  hooks_->UseOutgoingEffectTag(!rec->altTag.empty() ? rec->altTag.str() : rec->fadeTag.str());
+  const std::string alt = rec->altTag.str();
+  const std::string fade = rec->fadeTag.str();
+  const bool alt_first = order == CloneOrder::kAltFirst;
+  const std::string& first = alt_first ? alt : fade;
+  hooks_->UseOutgoingEffectTag(!first.empty() ? first : (alt_first ? fade : alt));
   return true;
 }
 

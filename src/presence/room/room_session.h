@@ -24,6 +24,9 @@
 
 namespace zorbit {
 
+// Which of a user's stored effect tags a clone takes when both exist.
+enum class CloneOrder { kAltFirst, kFadeFirst };
+
 // What the user list draws for one name.
 struct UserListItemInfo {
   std::string genderClass;  // GenderClass of the user's attributes
@@ -120,8 +123,9 @@ class RoomSession : public QObject {
   // user's source and the user is ignored.
   void UserDoubleClicked(std::string_view name);
   // "Clone Users Fade": the user's alt tag, else fade tag, becomes the own
-  // outgoing effect. False when the user has neither.
-  bool CloneUsersFade(std::string_view name);
+  // outgoing effect; "Clone Users Fade/Alt" takes the fade tag first. False
+  // when the user has neither.
+  bool CloneUsersFade(std::string_view name, CloneOrder order = CloneOrder::kAltFirst);
   bool HasEffectTag(std::string_view name) const;
 
   // The one-second timer: advances RoomSeconds.

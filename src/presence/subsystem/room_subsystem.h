@@ -53,6 +53,8 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
 
   // What the room session asks of other subsystems.
   void SetPoster(std::function<void(const std::string&, RoomPostStyle)> post) { post_ = std::move(post); }
+  // "Clone Users Fade": a user's effect tag becomes the own outgoing effect.
+  void SetEffectCloner(std::function<void(const std::string&)> clone) { clone_ = std::move(clone); }
   // A modal yes/no question (the knock offer); "no" until a window answers.
   void SetQuestioner(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
@@ -109,12 +111,16 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void PostToRoom(const std::string& text, RoomPostStyle style) override {
     if (post_ && !text.empty()) post_(text, style);
   }
+  void UseOutgoingEffectTag(const std::string& tag) override {
+    if (clone_) clone_(tag);
+  }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
   RoomSession room_;
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
+  std::function<void(const std::string&)> clone_;
   // The record the decoder writes the current line's sender into.
   std::optional<UserSpeakerRecord> speaker_;
 };

@@ -93,6 +93,9 @@ void UserListPanel::RunActionFor(UserMenuAction action, const std::vector<std::s
       case UserMenuAction::kFollowUser: session_->FollowUser(names.front()); return;
       case UserMenuAction::kFollowUserOff: session_->FollowUserOff(); return;
       case UserMenuAction::kCloneUsersFade: session_->CloneUsersFade(names.front()); return;
+      case UserMenuAction::kCloneUsersFadeAlt:
+        session_->CloneUsersFade(names.front(), CloneOrder::kFadeFirst);
+        return;
       default: break;
     }
   }

@@ -15,7 +15,8 @@ constexpr UserMenuAction kOrder[] = {
     UserMenuAction::kViewAdultProfile, UserMenuAction::kPutNameInText,
     UserMenuAction::kFileTransfer,  UserMenuAction::kPictionary,
     UserMenuAction::kLogUser,       UserMenuAction::kFollowUser,
-    UserMenuAction::kFollowUserOff, UserMenuAction::kCloneUsersFade,
+    UserMenuAction::kFollowUserOff, UserMenuAction::kCloneUsersFadeAlt,
+    UserMenuAction::kCloneUsersFade,
 };
 
 }  // namespace
@@ -41,6 +42,7 @@ const char* UserMenuText(UserMenuAction a) {
     case UserMenuAction::kLogUser: return "Log User";
     case UserMenuAction::kFollowUser: return "Follow User";
     case UserMenuAction::kFollowUserOff: return "Follow User Off";
+    case UserMenuAction::kCloneUsersFadeAlt: return "Clone Users Fade/Alt";
     case UserMenuAction::kCloneUsersFade: return "Clone Users Fade";
   }
   return "";
@@ -62,6 +64,7 @@ void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log) {
       case UserMenuAction::kFollowUser:
       case UserMenuAction::kFollowUserOff: enabled = true; break;
       case UserMenuAction::kLogUser: enabled = can_log; break;
+      case UserMenuAction::kCloneUsersFadeAlt:
       case UserMenuAction::kCloneUsersFade: enabled = has_effect_tag; break;
       default: break;
     }

@@ -26,7 +26,8 @@ enum class UserMenuAction {
   kLogUser,            // "Log User"
   kFollowUser,         // "Follow User"
   kFollowUserOff,      // "Follow User Off"
-  kCloneUsersFade,     // "Clone Users Fade" (always last)
+  kCloneUsersFadeAlt,  // "Clone Users Fade/Alt": the fade tag first
+  kCloneUsersFade,     // "Clone Users Fade" (always last): the alt tag first
 };
 
 // The item texts, in menu order (without the first "Action for user " item).
@@ -35,7 +36,7 @@ const char* UserMenuText(UserMenuAction action);
 // Fills `menu`: "Action for user " + user first, then every item in order.
 // Each action carries its UserMenuAction in data(). Enabled are the items
 // whose subsystem exists: the follow items, "Log User" when `can_log`, and
-// "Clone Users Fade" when the user has a fade or alt tag.
+// the two "Clone Users Fade" items when the user has a fade or alt tag.
 void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag, bool can_log);
 // Appends the items after the first one (the chat display's user menu has
 // its own first item).

@@ -26,7 +26,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
   // start room is joined through the room session; the room posts through
-  // the composer; the composer sends to the room the session is in.
+  // the composer and clones effect tags into it; the composer sends to the
+  // room the session is in.
   ConnectionSubsystem& c = *connections_;
   DisplaySubsystem& d = *display_;
   c.SetScrollQuery([&d] { return d.display().ScrollChecked(); });
@@ -48,6 +49,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   room_->SetPoster([this](const std::string& text, RoomPostStyle style) {
     composer_->Post(text, style != RoomPostStyle::kNormal);
   });
+  room_->SetEffectCloner([this](const std::string& tag) { composer_->settings().clonedEffectTag = tag; });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }

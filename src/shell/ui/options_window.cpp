@@ -1,5 +1,7 @@
 #include "shell/ui/options_window.h"
 
+#include "shell/ui/windows_colour.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -296,12 +298,11 @@ void OptionsForm::Build() {
 }
 
 void OptionsForm::PickColour(std::uint32_t* target, OptionEffect) {
-  const QColor start = QColor::fromRgb(ToRgb(*target));
+  const QColor start = QColorFromWindows(*target);
   const QColor c = QColorDialog::getColor(start, this);
   if (!c.isValid()) return;
   // Back to the Windows 0x00BBGGRR layout the settings keep.
-  *target = static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
-            static_cast<std::uint32_t>(c.blue()) << 16;
+  *target = WindowsColourOf(c);
   picked_colour_ = *target;
 }
 

@@ -37,25 +37,22 @@
 #include "presence/ui/user_list_panel.h"
 #include "shell/app/shell_texts.h"
 #include "shell/settings_model.h"
+#include "shell/ui/windows_colour.h"
 
 namespace zorbit {
 namespace {
-
-QColor Colour(std::uint32_t windows_colour) { return QColor::fromRgb(ToRgb(windows_colour)); }
 
 // Palettes rather than style sheets: a style sheet re-polishes the widget
 // on every change, which the status-bar fade does ten times a second.
 void SetRole(QWidget* w, QPalette::ColorRole role, std::uint32_t windows_colour) {
   QPalette p = w->palette();
-  p.setColor(role, Colour(windows_colour));
+  p.setColor(role, QColorFromWindows(windows_colour));
   w->setPalette(p);
 }
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
 
 constexpr const char* kLoadingDictionaryText = "Loading In Dictionary Please Wait..";
-
-int WindowsColourOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // The font box lists the installed fonts when it is first opened, so that
 // start-up does not enumerate them.
@@ -476,7 +473,7 @@ void TForm1::RefreshFontBar() {
     FAltBox->setChecked(s.effectsOn);
   }
   QPixmap swatch(16, 16);
-  swatch.fill(Colour(static_cast<std::uint32_t>(s.textColour)));
+  swatch.fill(QColorFromWindows(static_cast<std::uint32_t>(s.textColour)));
   FontColourButton->setIcon(QIcon(swatch));
 }
 
@@ -496,7 +493,7 @@ void TForm1::ShowColourPicker() {
       FontBarChanged();
     });
   }
-  colour_picker_->setCurrentColor(Colour(static_cast<std::uint32_t>(font_bar_->State().textColour)));
+  colour_picker_->setCurrentColor(QColorFromWindows(static_cast<std::uint32_t>(font_bar_->State().textColour)));
   colour_picker_->open();  // not modal to the caller: no nested event loop
 }
 

@@ -121,10 +121,11 @@ class RecordingHooks : public RoomHooks {
   bool VoiceActive() override { return voice; }
   void RestartVoice(const std::string& room) override { voice_restarts.push_back(room); }
   void AutoRetrieveProfile(const std::string& n) override { profiles.push_back(n); }
+  void UseOutgoingEffectTag(const std::string& tag) override { cloned.push_back(tag); }
 
   std::string block_enter, block_leave;
   int similarity = 0;
-  std::vector<std::string> clone_scans, filter_log, greeted, commands, voice_restarts, profiles;
+  std::vector<std::string> clone_scans, filter_log, greeted, commands, voice_restarts, profiles, cloned;
   int filter_clears = 0;
   std::set<std::string> spy;
   std::string command_result;

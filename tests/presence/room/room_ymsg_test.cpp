@@ -317,3 +317,26 @@ TEST_F(RoomTest, OwnEntryInAnyLetterCaseRunsTheEnterCommandOrPostsTheEnterMessag
 
 }  // namespace
 }  // namespace zorbit::testing
+
+namespace zorbit::testing {
+namespace {
+
+// "Clone Users Fade" takes the alt tag when a user has both, "Clone Users
+// Fade/Alt" the fade tag; either takes the one there is; none, nothing.
+TEST_F(RoomTest, CloneUsersFadeTakesTheTagOfItsOrder) {
+  TUserData2& both = session->users().Record("both");
+  both.fadeTag = "FADE #111111,#222222";
+  both.altTag = "ALT #333333,#444444";
+  session->users().Record("fader").fadeTag = "FADE #555555,#666666";
+  session->users().Record("plain");
+  EXPECT_TRUE(session->CloneUsersFade("both"));
+  EXPECT_TRUE(session->CloneUsersFade("both", CloneOrder::kFadeFirst));
+  EXPECT_TRUE(session->CloneUsersFade("fader"));
+  EXPECT_TRUE(session->CloneUsersFade("fader", CloneOrder::kFadeFirst));
+  EXPECT_FALSE(session->CloneUsersFade("plain"));
+  EXPECT_EQ(hooks.cloned, (std::vector<std::string>{"ALT #333333,#444444", "FADE #111111,#222222",
+                                                    "FADE #555555,#666666", "FADE #555555,#666666"}));
+}
+
+}  // namespace
+}  // namespace zorbit::testing

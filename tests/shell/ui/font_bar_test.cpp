@@ -17,6 +17,7 @@
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "chat_text/composer_ui/tform9.h"
 #include "platform/app_dir.h"
+#include "platform/font_map.h"
 #include "shell/root/client_root.h"
 #include "shell/settings_io.h"
 #include "shell/ui/font_bar_binding.h"
@@ -92,7 +93,7 @@ TEST_F(FontBarTest, ChangesReachTheSettingsTheInputBoxAndTheNextLine) {
 
   const QTextCharFormat typing = form().Richedit2->currentCharFormat();
   EXPECT_EQ(typing.fontWeight(), QFont::Bold);
-  EXPECT_EQ(typing.fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+  EXPECT_EQ(typing.fontFamilies().toStringList(), QStringList{DisplayFontFamily(QStringLiteral("Courier New"))});
   EXPECT_EQ(typing.fontPointSize(), 16);
   EXPECT_TRUE(form().Richedit2->PreviewTimer().isActive());
 

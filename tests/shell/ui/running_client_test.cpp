@@ -13,6 +13,8 @@
 #include <QTextDocument>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_popup_menu.h"
 #include "running_client.h"
 #include "shell/ui/platform_window.h"
 #include "shell/app/counters_text.h"
@@ -274,6 +276,27 @@ TEST_F(RunningClient, AlternateEwLinesShowWithoutAStrayTag) {
   ASSERT_TRUE(WaitFor([&] { return Shown().find("one two three") != std::string::npos; })) << Shown();
   EXPECT_EQ(Shown().find("ALW"), std::string::npos) << Shown();
   EXPECT_EQ(Shown().find("alw"), std::string::npos) << Shown();
+}
+
+// "Clone Users Fade" (and "/Alt") in the user list's menu: the other user's
+// fade becomes the own outgoing effect.
+TEST_F(RunningClient, CloneUsersFadeTakesTheOtherUsersEffect) {
+  StartLoggedIn();
+  testing::SecondUser& other = JoinSecondUser();
+  SettingsModel& s = other.hub.settings();
+  s.fAltOn = true;
+  s.fade1 = true;
+  s.fade2 = s.fade3 = false;
+  other.hub.lists().fadeColours = {"#ff0000", "#0000ff"};
+  other.hub.Changed(SettingsGroup::kComposer);
+  other.Say("fading words");
+  ASSERT_TRUE(WaitFor([&] { return root().room().session().HasEffectTag("other"); }));
+  for (UserMenuAction item : {UserMenuAction::kCloneUsersFade, UserMenuAction::kCloneUsersFadeAlt}) {
+    root().composer().settings().clonedEffectTag.clear();
+    form().UserListPanel->RunActionFor(item, {"other"});
+    const QString tag = QString::fromStdString(root().composer().settings().clonedEffectTag);
+    EXPECT_TRUE(tag.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive)) << tag.toStdString();
+  }
 }
 
 }  // namespace
