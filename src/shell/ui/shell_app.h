@@ -4,6 +4,7 @@
 // windows, the settings and lists, the four timers, the hot keys and the
 // fades, and forwards menu commands to the shell's logic.
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 class QMenu;
@@ -62,7 +63,6 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // composer, commands); null before the main window is made.
   ClientRoot* root() const { return root_.get(); }
   bool in_room() const { return in_room_; }
-  void set_in_room(bool on) { in_room_ = on; }
   const std::string& ping_text() const { return ping_text_; }
   // The process-wide lock of the packet viewer and the drawing-game server;
   // null after shutdown step 2.
@@ -163,7 +163,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<std::mutex> process_lock_;
   std::unique_ptr<TForm1> form_;
   OptionsForm* options_ = nullptr;
-  TForm2* login_dialog_ = nullptr;
+  QPointer<TForm2> login_dialog_;  // a child of the main window
   TechyStuffForm* techy_ = nullptr;
   TimeKeeperForm* time_keeper_ = nullptr;
   LockForm* lock_ = nullptr;
