@@ -119,6 +119,20 @@ TEST_F(RunningClient, DisplayOptionsReachTheDecoderAndTheEchoAtOnce) {
   }
 }
 
+// The own line's echo follows "User Font Size" and its size at once.
+TEST_F(RunningClient, UserFontSizeShowsTheOwnLineAtTheCustomSize) {
+  StartLoggedIn();
+  app_->settings().fontDisplayAll = app_->settings().fontDisplayPlain = false;
+  app_->settings().fontDisplayUserSize = true;
+  app_->settings().customFontSize = 15;
+  CloseOptions();
+  Type(QStringLiteral("my sized words"));
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("my sized words") != std::string::npos; }));
+  QTextCursor cursor = form().Richedit1->document()->find(QStringLiteral("my sized words"));
+  ASSERT_FALSE(cursor.isNull());
+  EXPECT_EQ(cursor.charFormat().fontPointSize(), 15.0);
+}
+
 // A line from the other user drawn with "Plain": no sizes from the markup.
 TEST_F(RunningClient, PlainDisplayShowsPeerLinesWithoutTheirFontSize) {
   StartLoggedIn();
