@@ -10,17 +10,17 @@ ConnectionSubsystem::ConnectionSubsystem(SettingsHub& hub, PacketSink& sink, Ser
     : QObject(parent),
       hub_(hub),
       manager_(static_cast<ConnectionView&>(*this), sink, log_, std::move(servers)) {
-  hub_.Subscribe(this, SettingsGroup::kConnection | SettingsGroup::kSounds, [this] { ApplySettings(); });
+  hub_.Subscribe(this, SettingsGroup::kConnection | SettingsGroup::kSounds,
+                 [this] { manager_.SetOptions(ConnectionOptionsFromSettings(hub_.settings())); });
 }
 
-void ConnectionSubsystem::ApplySettings() {
-  const SettingsModel& s = hub_.settings();
+ConnectionOptions ConnectionOptionsFromSettings(const SettingsModel& s) {
   ConnectionOptions options;
   options.proxy_on = s.proxyOn;
   if (!s.proxyAddress.empty()) options.proxy_address = s.proxyAddress;
   if (!s.proxyPort.empty()) options.proxy_port = s.proxyPort;
   options.message_sounds = s.messageSounds;
-  manager_.SetOptions(options);
+  return options;
 }
 
 void ConnectionSubsystem::PlaySound(const std::string& file) {

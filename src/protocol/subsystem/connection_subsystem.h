@@ -19,6 +19,11 @@ namespace zorbit {
 
 class CommandRegistry;
 class SettingsHub;
+struct SettingsModel;
+
+// The connection options the settings give now: the proxy tab (an empty
+// address or port keeps its default) and "Zorbit Message Sounds".
+ConnectionOptions ConnectionOptionsFromSettings(const SettingsModel& settings);
 
 class ConnectionSubsystem : public QObject, private ConnectionView {
   Q_OBJECT
@@ -55,8 +60,6 @@ class ConnectionSubsystem : public QObject, private ConnectionView {
   void bytesReceived(std::int64_t length);
 
  private:
-  void ApplySettings();
-
   // ConnectionView.
   void SetStatusText(const std::string& text, StatusTone tone) override { emit statusText(text, tone); }
   void SetStatusBarColour(Rgb colour) override { emit statusBarColour(colour); }

@@ -51,12 +51,13 @@ void LoginSubsystem::SetWebLoginTarget(const WebLoginTarget& target) {
   ApplySettings();
 }
 
-// The web login's proxy and the cookie follow the settings.
+// The web login's proxy (the connections' own) and the cookie follow the
+// settings.
 void LoginSubsystem::ApplySettings() {
   const SettingsModel& s = hub_.settings();
   WebLoginTarget web = web_target_;
-  const ConnectionOptions& options = connections_.manager().options();
-  web.proxy.enabled = s.proxyOn;
+  const ConnectionOptions options = ConnectionOptionsFromSettings(s);
+  web.proxy.enabled = options.proxy_on;
   web.proxy.address = options.proxy_address;
   bool port_ok = false;
   const int proxy_port = QString::fromStdString(options.proxy_port).toInt(&port_ok);
