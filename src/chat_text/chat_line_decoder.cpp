@@ -39,22 +39,6 @@ void ShowProductBanner(std::string& text) {
   text = std::move(out);
 }
 
-// CR LF becomes one space; every run of spaces becomes one space.
-void RemoveExtraSpaces(std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      c = ' ';
-      ++i;
-    }
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
-  }
-  text = std::move(out);
-}
-
 // "<#rrggbb>" becomes the escape code of that colour. Only the first such
 // tag of the line is looked at; every copy of it is converted.
 void ConvertHexColourTag(std::string& text) {

@@ -5,8 +5,9 @@
 // steps. A link may read and rewrite the line, fill in the speaker record
 // the decoder writes to, or stop the line; the last stage shows it.
 //
-//   kReceived      room checks (current room, empty and rogue lines, log,
-//                  ignore), speaker lookup; the flood checks come here
+//   kReceived      room checks (empty and rogue lines, log, ignore) at
+//                  order 0, the spam-bot checks at 10, the sender's post
+//                  count and record at 20
 //   -- Begin --    product banner, colour-name tags
 //   kBegun         forbidden words and flood checks on the plain text
 //   -- ReadMarkers --
@@ -49,6 +50,9 @@ enum class LineStage { kReceived, kBegun, kMarkersRead, kSpacesTidied, kDecoded,
 // What the links of one line share.
 struct LineContext {
   IncomingLine line;
+  // The line's plain text (markup taken out), filled by the first link of
+  // kReceived; the checks read it.
+  std::string plain;
   DecodeOptions options;
   // The record the decoder writes the sender's markers into; a link of
   // kReceived supplies it (without one, a scratch record is used).

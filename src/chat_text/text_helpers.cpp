@@ -159,4 +159,20 @@ StyledText ApplyStyleCodes(std::string_view text) {
 
 std::string TrimText(std::string_view text) { return std::string(markup::Trim(text)); }
 
+// CR LF becomes one space; every run of spaces becomes one space.
+void RemoveExtraSpaces(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      c = ' ';
+      ++i;
+    }
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out.push_back(c);
+  }
+  text = std::move(out);
+}
+
 }  // namespace zorbit

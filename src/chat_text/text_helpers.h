@@ -48,6 +48,9 @@ std::string TagValue(std::string_view text, std::string_view opener, std::string
 // Trims blanks and control characters (bytes <= ' ') from both ends.
 std::string TrimText(std::string_view text);
 
+// CR LF becomes one space; every run of spaces becomes one space.
+void RemoveExtraSpaces(std::string& text);
+
 // The readable words of a line: escape codes stripped, CR LF made one space,
 // and the tags opened by "<fade", "<font", "<alt" and "</" removed.
 std::string PlainText(std::string_view text);

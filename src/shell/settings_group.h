@@ -13,6 +13,7 @@ enum class SettingsGroup : unsigned {
   kSounds = 1u << 4,      // "Zorbit Message Sounds"
   kLogging = 1u << 5,     // chat logging
   kShell = 1u << 6,       // main window, hot keys, bars
+  kFilters = 1u << 7,     // protection filters (flood, spam, clones, alerts)
   kAll = ~0u,
 };
 

@@ -22,7 +22,7 @@ ComposerSubsystem::ComposerSubsystem(SettingsHub& hub, ConnectionManager& connec
             DisplayEcho::Hooks{
                 .notice = [this](const std::string& t) { emit message(t); },
                 .addUrl = nullptr,
-                .clearNameAlerts = nullptr,
+                .clearNameAlerts = [this] { emit nameAlertsRead(); },
             }),
       sender_(static_cast<ChatPacketSender&>(*this), echo_, settings_),
       composer_(sender_, settings_, hackers_, static_cast<ComposerHooks*>(this)) {
@@ -48,9 +48,9 @@ void ComposerSubsystem::RegisterCommands(CommandRegistry& commands) {
   commands.Add({"cool rovi text", [this](const CommandCall& c) { settings_.coolRoviText = c.checked; }});
 }
 
-void ComposerSubsystem::Post(const std::string& text, bool plain) {
+void ComposerSubsystem::Post(const std::string& text, bool plain, bool emote) {
   if (closed_ || IsBlankText(text)) return;
-  sender_.SendChatText(text, false, plain);
+  sender_.SendChatText(text, emote, plain);
 }
 
 void ComposerSubsystem::Close() {

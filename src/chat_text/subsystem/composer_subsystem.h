@@ -42,8 +42,9 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
     user_count_ = std::move(user_count);
   }
 
-  // A posted line: the user's text sent to the room.
-  void Post(const std::string& text, bool plain = false);
+  // A posted line: the user's text sent to the room (as an emote when
+  // `emote`).
+  void Post(const std::string& text, bool plain = false, bool emote = false);
   // Re-reads the settings and the lists (every settings change, the tool
   // bar's included).
   void Sync();
@@ -53,6 +54,8 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
 
  signals:
   void message(const std::string& text);
+  // Enter was pressed: the name alerts count as read.
+  void nameAlertsRead();
 
  private:
   // ChatPacketSender.

@@ -84,6 +84,32 @@ UserListItemInfo RoomSession::ItemInfo(std::string_view name) const {
   return info;
 }
 
+std::vector<std::string> RoomSession::MainListNames() const {
+  return {main_list_.begin(), main_list_.end()};
+}
+
+bool RoomSession::AddLineSender(std::string_view raw) {
+  const std::string name(CutName(raw));
+  if (IsBlank(name) || InMainList(name) || InIgnoredList(name)) return false;
+  AddToList(IsIgnored(name) ? UserListId::kIgnored : UserListId::kMain, name);
+  users_.Record(name);
+  ++state_.UserCount;
+  ShowCount("Users: ");
+  return true;
+}
+
+bool RoomSession::MoveToIgnoredList(std::string_view name) {
+  if (EqualsIgnoreCase(name, OwnId()) || !RemoveFromList(UserListId::kMain, name)) return false;
+  AddToList(UserListId::kIgnored, std::string(name));
+  return true;
+}
+
+bool RoomSession::MoveToMainList(std::string_view name) {
+  if (!RemoveFromList(UserListId::kIgnored, name)) return false;
+  AddToList(UserListId::kMain, std::string(name));
+  return true;
+}
+
 void RoomSession::AddToList(UserListId list, const std::string& name) {
   (list == UserListId::kMain ? main_list_ : ignored_list_).insert(name);
   view_.UserListAdd(list, name);

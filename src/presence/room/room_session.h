@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "presence/room/room_hooks.h"
 #include "presence/room/room_options.h"
@@ -102,6 +103,16 @@ class RoomSession : public QObject {
   bool InIgnoredList(std::string_view name) const;
   bool IsIgnored(std::string_view name) const;
   UserListItemInfo ItemInfo(std::string_view name) const;
+  // The names of the main list, the first of the list first.
+  std::vector<std::string> MainListNames() const;
+  int IgnoredListSize() const { return static_cast<int>(ignored_list_.size()); }
+  // A chat line's sender who is in neither list is added to the right one
+  // (a user the server never announced). Returns true when added.
+  bool AddLineSender(std::string_view name);
+  // A user just ignored moves from the main list to the ignored list; one
+  // unignored moves back. Each returns true when the user moved.
+  bool MoveToIgnoredList(std::string_view name);
+  bool MoveToMainList(std::string_view name);
 
   // --- knocking --------------------------------------------------------
   // Starts the knock timer (accepted offer, or "/knock"): attempts from 0,

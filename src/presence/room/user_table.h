@@ -44,6 +44,10 @@ class UserTable {
   void FreeUser(std::string_view name);
   // Empties the index and zeroes all slots.
   void ClearUserTable();
+  // Every record's name-alert flag off (the user read the alerts).
+  void ClearSaidMyName() {
+    for (TUserData2& slot : slots_) slot.saidMyName = false;
+  }
 
   const TUserData2& Slot(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }
   // Number of tracked users.

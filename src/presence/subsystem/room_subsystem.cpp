@@ -90,35 +90,44 @@ void RoomSubsystem::Install(Dispatcher& dispatcher, IncomingLineChain& chain, Ch
   AddLinks(chain, log);
 }
 
-// The room's part of a chat line's road: the current room follows the
-// line, an empty line or one for another room is reported instead of
-// shown, the line is logged, an ignored sender's line is dropped, the
-// sender's post count goes up, the caption names the room; the decoder
-// writes into the sender's record, which then tells the display how to
-// draw the sender.
+// The room's part of a chat line's road: an empty line or one for another
+// room is reported instead of shown, the line is logged, an ignored
+// sender's line is dropped (order 0); after the spam-bot checks (order 10)
+// the sender's post count goes up, a sender the server never announced is
+// listed, and the caption names the room (order 20). The decoder writes
+// into the sender's record, which then tells the display how to draw the
+// sender. The room a line names never changes the current room: a forged
+// line would redirect the user's own posts to another room.
 void RoomSubsystem::AddLinks(IncomingLineChain& chain, ChatLog& log) {
   chain.Add(LineStage::kReceived, "room", [this, &log](LineContext& c) {
     if (c.line.kind != IncomingKind::kRoom) return LinkResult::kContinue;
     const IncomingLine& line = c.line;
-    room_.state().CurrentRoom = line.place;
-    const std::string plain = PlainText(line.text);
-    if (IsBlank(plain)) {
-      room_.ReportFiltered(line.sender + ": " + plain + " Blocked For Flooding");
+    c.plain = PlainText(line.text);
+    if (IsBlank(c.plain)) {
+      room_.ReportFiltered(line.sender + ": " + c.plain + " Blocked For Flooding");
       return LinkResult::kStop;
     }
-    const std::string own = room_.OwnId();
-    if (!EqualsIgnoreCase(line.place, room_.OwnRoom()) && !EqualsIgnoreCase(line.sender, own)) {
-      room_.ReportFiltered("Rogue Chat Packet (" + line.place + ") - " + line.sender + ": " + plain);
+    if (!EqualsIgnoreCase(line.place, room_.OwnRoom()) && !SameId(line.sender, room_.OwnId())) {
+      room_.ReportFiltered("Rogue Chat Packet (" + line.place + ") - " + line.sender + ": " + c.plain);
       return LinkResult::kStop;
     }
-    log.LogChatLine(line.sender, plain);
+    log.LogChatLine(line.sender, c.plain);
     if (room_.IsIgnored(line.sender)) return LinkResult::kStop;
-    ++room_.users().Record(line.sender).postCount;
-    emit captionChanged("Zorbit - " + own + " You Are In: " + line.place);
-    speaker_.emplace(room_.users(), line.sender);
-    c.speaker = &*speaker_;
     return LinkResult::kContinue;
   });
+  chain.Add(
+      LineStage::kReceived, "sender",
+      [this](LineContext& c) {
+        if (c.line.kind != IncomingKind::kRoom) return LinkResult::kContinue;
+        const IncomingLine& line = c.line;
+        ++room_.users().Record(line.sender).postCount;
+        if (EqualsIgnoreCase(line.place, room_.OwnRoom())) room_.AddLineSender(line.sender);
+        emit captionChanged("Zorbit - " + room_.OwnId() + " You Are In: " + line.place);
+        speaker_.emplace(room_.users(), line.sender);
+        c.speaker = &*speaker_;
+        return LinkResult::kContinue;
+      },
+      20);
   chain.Add(
       LineStage::kDecoded, "speaker",
       [this](LineContext& c) {

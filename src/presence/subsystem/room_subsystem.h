@@ -55,6 +55,10 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void SetPoster(std::function<void(const std::string&, RoomPostStyle)> post) { post_ = std::move(post); }
   // "Clone Users Fade": a user's effect tag becomes the own outgoing effect.
   void SetEffectCloner(std::function<void(const std::string&)> clone) { clone_ = std::move(clone); }
+  // The protection filters answer the room session's filter questions
+  // (enter/leave filters, clone checks, the filter log, ignoring); nullptr
+  // keeps the do-nothing answers.
+  void SetFilters(RoomHooks* filters) { filters_ = filters ? filters : &no_filters_; }
   // A modal yes/no question (the knock offer); "no" until a window answers.
   void SetQuestioner(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
@@ -108,6 +112,13 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void SendPacket(const std::string& packet) override;
 
   // RoomHooks (the subsystems not built yet keep the do-nothing answers).
+  bool SmartEnterFilterBlocks(const std::string& name) override { return filters_->SmartEnterFilterBlocks(name); }
+  bool SmartLeaveFilterBlocks(const std::string& name) override { return filters_->SmartLeaveFilterBlocks(name); }
+  int NameSimilarity(const std::string& a, const std::string& b) override { return filters_->NameSimilarity(a, b); }
+  void CloneScan(const std::string& name) override { filters_->CloneScan(name); }
+  void LogFiltered(const std::string& text) override { filters_->LogFiltered(text); }
+  void ClearRoomFilterBuffers() override { filters_->ClearRoomFilterBuffers(); }
+  void IgnoreUser(const std::string& name) override { filters_->IgnoreUser(name); }
   void PostToRoom(const std::string& text, RoomPostStyle style) override {
     if (post_ && !text.empty()) post_(text, style);
   }
@@ -118,6 +129,8 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   SettingsHub& hub_;
   ConnectionManager& connections_;
   RoomSession room_;
+  RoomHooks no_filters_;
+  RoomHooks* filters_ = &no_filters_;
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
   std::function<void(const std::string&)> clone_;

@@ -13,15 +13,18 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   login_ = std::make_unique<LoginSubsystem>(hub, *connections_);
   room_ = std::make_unique<RoomSubsystem>(hub, connections_->manager());
   composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
+  filters_ = std::make_unique<FiltersSubsystem>(hub, *room_);
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
+  filters_->Install(incoming_);
   display_->Install(incoming_);
   connections_->RegisterCommands(commands_);
   login_->RegisterCommands(commands_);
   room_->RegisterCommands(commands_);
   display_->RegisterCommands(commands_);
   composer_->RegisterCommands(commands_);
+  filters_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -50,6 +53,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
     composer_->Post(text, style != RoomPostStyle::kNormal);
   });
   room_->SetEffectCloner([this](const std::string& tag) { composer_->settings().clonedEffectTag = tag; });
+  // The filters announce through the composer, compare with the display's
+  // last line and report in the display.
+  filters_->SetPoster([this](const std::string& text, bool emote) { composer_->Post(text, false, emote); });
+  filters_->SetLastShown([&d] { return d.display().LastShownText(); });
+  connect(composer_.get(), &ComposerSubsystem::nameAlertsRead, filters_.get(), &FiltersSubsystem::ClearNameAlerts);
+  connect(filters_.get(), &FiltersSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }

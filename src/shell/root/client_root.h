@@ -16,6 +16,7 @@
 #include "chat_text/subsystem/composer_subsystem.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "commands/command_registry.h"
+#include "filters/subsystem/filters_subsystem.h"
 #include "presence/dispatcher.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/server_config.h"
@@ -43,6 +44,7 @@ class ClientRoot : public QObject {
   LoginSubsystem& login() { return *login_; }
   RoomSubsystem& room() { return *room_; }
   ComposerSubsystem& composer() { return *composer_; }
+  FiltersSubsystem& filters() { return *filters_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -57,6 +59,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<LoginSubsystem> login_;
   std::unique_ptr<RoomSubsystem> room_;
   std::unique_ptr<ComposerSubsystem> composer_;
+  std::unique_ptr<FiltersSubsystem> filters_;
   bool closed_ = false;
 };
 

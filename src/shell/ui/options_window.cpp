@@ -230,6 +230,7 @@ void OptionsForm::Build() {
   text("Flood", "Client Tags", &M::clientIgnoreList);
   check("Flood", "Auto Ignore IDs Matching", &M::userIdIgnore);
   text("Flood", "ID Filter Words", &M::filterIdString);
+  action("Flood", "Load BOT Catcher Settings!", [this] { emit effect(FX::kAntiBoot); });
   action("Flood", "Reset to Defaults", [this] {
     model_.ResetToDefaults();
     LoadFromModel();
@@ -285,7 +286,11 @@ void OptionsForm::Build() {
   check("Misc", "Check for Dropped Connection Every ", &M::checkDroppedConnection);
   check("Misc", "AutoSave Ignore List And Settings Every 13 minutes", &M::autoSave);
   check("Misc", "Auto Logging (Feeling Paranoid? :P)", &M::paranoidLogging);
-  check("Misc", "Show The Auto Ignore Emote", &M::autoIgnoreEmote);
+  check("Misc", "Display Auto Ignore Emote When Ignore Emotes Enabled", &M::autoIgnoreEmote);
+  check("Misc", "Ignore Emote", &M::ignoreEmoteOn);
+  text("Misc", "Ignore Emote Text", &M::ignoreEmoteText);
+  check("Misc", "Unignore Emote", &M::unignoreEmoteOn);
+  text("Misc", "Unignore Emote Text", &M::unignoreEmoteText);
   text("Misc", "Set MP3 Path", &M::mp3Folder);
   spin("Misc", "Max Smiley Limit Per Post", &M::maxSmileysPerPost, 0, 100);
   check("Misc", "Use ( ) on AutoComplete of ID", &M::autoCompleteParens);

@@ -24,6 +24,7 @@ enum class OptionEffect {
   kStatusBarColour,  // "Spam / Filter Bar Color"
   kStatusTextColour, // "Spam Filter Font Color"
   kVoiceBarTop, kVoiceBarBottom, kFontBarTop, kFontBarBottom,
+  kAntiBoot,         // "Load BOT Catcher Settings!"
 };
 
 class OptionsForm : public QWidget {

@@ -70,6 +70,7 @@ void ShellApp::HousekeepingTimerTick() {
 
 void ShellApp::OneSecondTimerTick() {
   if (form_) OneSecondTick(clock_, in_room_, settings_.reconnectMinutes, *this, *form_);
+  if (root_) root_->filters().TickSecond();
 }
 
 void ShellApp::SendKeepAlive() {
@@ -196,6 +197,9 @@ void ShellApp::ApplyOptionEffect(OptionEffect what) {
       break;
     case OptionEffect::kStatusBarColour:
       if (options_) form_->SetStatusBarBackground(options_->picked_colour());
+      break;
+    case OptionEffect::kAntiBoot:
+      RunCommand("antiboot mode");
       break;
     case OptionEffect::kStatusTextColour:
       if (options_) form_->SetStatusTextColour(options_->picked_colour());

@@ -119,6 +119,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The main window's bindings to the subsystems' signals
   // (main_window_binding.cpp).
   void BindMainWindow();
+  // The protection filters: their windows, menus and alerts.
+  void BindFilters();
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
   void RegisterShellCommands();

@@ -92,6 +92,7 @@ void ShellApp::StartSession() {
   root_ = std::make_unique<ClientRoot>(hub_, *chat_port_);
   RegisterShellCommands();
   BindMainWindow();
+  BindFilters();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

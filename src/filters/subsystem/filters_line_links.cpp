@@ -1,0 +1,232 @@
+// The checks of a room line, as links of the incoming-line chain. The room
+// subsystem's links take the line in (order 0 of kReceived: empty and rogue
+// lines, the log, ignored senders) and count the post (order 20); the
+// checks sit where they see the line in the form they need:
+//
+//   kReceived 10     "Cosy Chat", the first-post web address of spam bots
+//   kBegun           forbidden words, the flood check (plain text)
+//   kMarkersRead     client tags (the markers name the sender's client)
+//   kSpacesTidied    name alerts, the swear filter (rewrites the text)
+//   kDecoded         the URL catcher, the repeat check and the smart filter
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+
+#include "chat_text/text_helpers.h"
+#include "filters/clone_scan.h"
+#include "filters/flood_check.h"
+#include "filters/repeat_check.h"
+#include "filters/subsystem/filters_subsystem.h"
+#include "filters/url_catcher.h"
+#include "filters/word_filters.h"
+#include "platform/file_case.h"
+#include "presence/room/user_record.h"
+#include "presence/subsystem/room_subsystem.h"
+#include "shell/settings_hub.h"
+
+namespace zorbit {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Local date and time as the alert list shows it.
+std::string NowLabel() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string TimeOfDay() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+bool RoomLine(const LineContext& c) { return c.line.kind == IncomingKind::kRoom; }
+
+}  // namespace
+
+void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
+  RoomSession& room = room_.session();
+
+  chain.Add(
+      LineStage::kReceived, "spam bots",
+      [this, &room](LineContext& c) {
+        if (!RoomLine(c)) return LinkResult::kContinue;
+        const std::string& sender = c.line.sender;
+        const bool is_friend = IsFriend(sender);
+        if (options_.cosyChat && !is_friend) return LinkResult::kStop;
+        if (options_.blockFirstPostUrl && !is_friend && !FindWebAddress(c.plain, false).empty()) {
+          TUserData2& user = room.users().Record(sender);
+          if (user.postCount == 0) {
+            ++user.blockCount;
+            ++user.floodCount;
+            ReportFiltered(sender + ": Spam Bot(?) Blocked For First Post URL for " + c.plain);
+            // A bot that keeps at it is ignored whatever "Auto Ignore user
+            // after" says.
+            if (user.floodCount >= options_.autoIgnoreLimit) IgnoreUser(sender, false, true, true);
+            return LinkResult::kStop;
+          }
+        }
+        return LinkResult::kContinue;
+      },
+      10);
+
+  chain.Add(LineStage::kBegun, "flood", [this, &room](LineContext& c) {
+    if (!RoomLine(c)) return LinkResult::kContinue;
+    const std::string& sender = c.line.sender;
+    // Check point A: markup brackets left in the plain text count as blanks.
+    std::replace(c.plain.begin(), c.plain.end(), '<', ' ');
+    std::replace(c.plain.begin(), c.plain.end(), '>', ' ');
+    if (options_.ignoreForbidden && !ignore_.IsNeverIgnored(sender)) {
+      const std::string word = FindForbiddenWord(c.plain, options_.forbiddenWords);
+      if (!word.empty()) {
+        IgnoreUser(sender, false, true, true);
+        ReportFiltered(sender + ": Ignored for saying \"" + c.plain + "\" which contained \"" + word + "\"");
+      }
+    }
+    FloodContext flood;
+    flood.senderIsFriend = IsFriend(sender);
+    const std::string last = last_shown_ ? last_shown_() : std::string();
+    flood.lastShown = last;
+    flood.smileys = smileys_;
+    if (!FloodCheckBlocks(c.plain, flood, options_)) return LinkResult::kContinue;
+    TUserData2& user = room.users().Record(sender);
+    user.lastFloodTime = TimeOfDay();
+    CountBlock(user, sender, options_.autoIgnore);
+    ReportFiltered(sender + ": " + c.plain + " Blocked For Flooding " + std::to_string(user.floodCount));
+    return LinkResult::kStop;
+  });
+
+  chain.Add(LineStage::kMarkersRead, "client tags", [this, &room](LineContext& c) {
+    if (!RoomLine(c) || !options_.clientIgnore) return LinkResult::kContinue;
+    const TUserData2* user = room.users().Find(c.line.sender);
+    if (!user) return LinkResult::kContinue;
+    const std::string tag = MatchClientTag(Lower(user->chatClient.str()), options_.clientIgnoreList);
+    if (tag.empty()) return LinkResult::kContinue;
+    IgnoreUser(c.line.sender, false, true, true);
+    ReportFiltered(c.line.sender + ": Ignored for using an ID tag of " + tag);
+    return LinkResult::kStop;
+  });
+
+  chain.Add(LineStage::kSpacesTidied, "name alert and swear filter", [this, &room](LineContext& c) {
+    if (!RoomLine(c)) return LinkResult::kContinue;
+    const std::string& sender = c.line.sender;
+    if (!ignore_.IsIgnored(sender) && NameAlerts::Mentions(c.plain, OwnId())) {
+      room.users().Record(sender).saidMyName = true;
+      const NameAlertAction action =
+          alerts_.Add(NameAlert{sender + " @ " + NowLabel(), sender, c.plain, NowAsDateTime()}, Now(),
+                      options_.nameAlertPopup ? options_.nameAlertPopupAfter : 0);
+      if (action.notify && options_.dingOnId) emit beep();
+      if (action.notify && options_.flashOnId) emit flashWindow();
+      emit nameAlertsChanged();
+      if (action.popup) emit nameAlertPopup();
+    }
+    if (options_.swearFilter && c.decoder) SwearFilterRoom(c.decoder->Text());
+    return LinkResult::kContinue;
+  });
+
+  chain.Add(LineStage::kDecoded, "repeats", [this, &room](LineContext& c) {
+    if (!RoomLine(c) || !c.decoded) return LinkResult::kContinue;
+    const std::string& sender = c.line.sender;
+    TUserData2& user = room.users().Record(sender);
+    // The URL catcher.
+    const std::string url = FindWebAddress(c.decoded->VisibleText, false);
+    if (!url.empty()) {
+      if (CatchUrl(hub_.lists().urls, url, std::max(hub_.settings().urlCount, 1))) {}
+      user.lastUrl = url;
+    }
+    RemoveExtraSpaces(c.decoded->Text);
+    // Repeats of the sender's own posts, then of the smart filter's texts.
+    double match = 0;
+    bool blocked = RepeatCheckBlocks(user, c.plain, options_.postsRemembered, options_.repeatPercent, &match);
+    if (!blocked) blocked = smart_.Blocks(Lower(c.plain), options_.clonePercent, &match);
+    bool stop = false;
+    if (blocked) {
+      const bool ignored = CountBlock(user, sender, options_.autoIgnore);
+      ReportFiltered(sender + ": " + c.decoded->VisibleText + " Blocked for Repeated Posts " +
+                     std::to_string(static_cast<int>(match)) + "% Match ");
+      stop = ignored;
+    } else {
+      user.floodCount = 0;
+    }
+    if (stop) return LinkResult::kStop;
+    // Texts of users who came and went recently feed the smart filter.
+    if (options_.smartFilter && c.plain.size() > 10 && enter_leave_.InBoth(sender))
+      smart_.Insert(Lower(c.plain), options_.smartBufferSize);
+    return blocked ? LinkResult::kStop : LinkResult::kContinue;
+  });
+}
+
+bool FiltersSubsystem::CountBlock(TUserData2& user, const std::string& sender, bool apply) {
+  ++user.floodCount;
+  ++user.blockCount;
+  if (!apply || user.floodCount < options_.autoIgnoreLimit) return false;
+  IgnoreUser(sender, false, true, true);
+  return true;
+}
+
+// --- the room session's filter questions ------------------------------
+
+bool FiltersSubsystem::SmartEnterFilterBlocks(const std::string& name) {
+  std::string report;
+  const bool blocked =
+      enter_leave_.Enter(name, OwnId(), ignore_.IsIgnored(name), options_.smartCount, &report);
+  if (!report.empty()) ReportFiltered(report);
+  return blocked;
+}
+
+bool FiltersSubsystem::SmartLeaveFilterBlocks(const std::string& name) {
+  std::string report;
+  const bool blocked =
+      enter_leave_.Leave(name, OwnId(), ignore_.IsIgnored(name), options_.smartCount, &report);
+  if (!report.empty()) ReportFiltered(report);
+  return blocked;
+}
+
+int FiltersSubsystem::NameSimilarity(const std::string& a, const std::string& b) {
+  return zorbit::NameSimilarity(a, b);
+}
+
+void FiltersSubsystem::CloneScan(const std::string& name) {
+  if (ignore_.IsIgnored(name)) return;
+  const std::string own = OwnId();
+  if (options_.cloneScan && !EqualsIgnoreCase(name, own)) {
+    if (const auto clone = FindClone(name, room_.session().MainListNames(), options_.clonePercent)) {
+      ReportFiltered(clone->report);
+      if (options_.cloneDisplayToRoom && post_) post_(clone->roomText, false);
+      if (options_.ignoreBuddyClone) {
+        if (IsFriend(name)) IgnoreUser(clone->user, false, true, true);
+        if (IsFriend(clone->user)) IgnoreUser(name, false, true, true);
+      }
+    }
+  }
+  if (options_.idMatchIgnore && !IdMatches(name, options_.idMatchList).empty())
+    IgnoreUser(name, !options_.ignoreEmoteOn, true, true);
+}
+
+void FiltersSubsystem::ClearRoomFilterBuffers() {
+  enter_leave_.Clear();
+  smart_.Clear();
+}
+
+}  // namespace zorbit

@@ -1,0 +1,213 @@
+// The protection filters bound to the main window and their windows: the
+// status bar and its filter log, "Users Ignored", "Never Ignore", the merge
+// window of the ignore-list imports, "Who Said Your Name?", the ignore
+// items of the user menus, the alert beep and flash, the anti-boot preset.
+// The windows only show the filters' lists; every change goes through the
+// filters subsystem.
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include "filters/ui/filter_log_window.h"
+#include "filters/ui/ignore_list_window.h"
+#include "filters/ui/ignore_merge_window.h"
+#include "filters/ui/name_alert_window.h"
+#include "filters/ui/never_ignore_window.h"
+#include "platform/cp1252.h"
+#include "platform/file_case.h"
+#include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_popup_menu.h"
+#include "shell/root/client_root.h"
+#include "shell/ui/options_window.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/sound_player.h"
+#include "shell/ui/tform1.h"
+
+namespace zorbit {
+namespace {
+
+// Double-clicking the status bar shows the filter log.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) run_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
+template <typename W>
+W* Install(TForm1& form, const char* window_class, W* window) {
+  if (QWidget* old = form.ReplaceSecondaryWindow(window_class, window)) {
+    old->deleteLater();
+  } else {
+    form.AddSecondaryWindow(window_class, window);
+  }
+  return window;
+}
+
+std::vector<std::string> ListOf(const SortedList& list) { return {list.begin(), list.end()}; }
+
+std::vector<NameAlertEntry> EntriesOf(const NameAlerts& alerts) {
+  std::vector<NameAlertEntry> out;
+  out.reserve(alerts.entries().size());
+  for (const NameAlert& a : alerts.entries()) out.push_back({a.label, a.id, a.plain});
+  return out;
+}
+
+}  // namespace
+
+void ShellApp::BindFilters() {
+  TForm1& form = *form_;
+  FiltersSubsystem& filters = root_->filters();
+  auto* ignored = Install(form, "TForm11", new IgnoreListWindow(&form));
+  auto* never = Install(form, "TForm45", new NeverIgnoreWindow(&form));
+  auto* merge = Install(form, "TForm34", new IgnoreMergeWindow(&form));
+  auto* log = Install(form, "TForm40", new FilterLogWindow(&form));
+  auto* alerts = Install(form, "TForm25", new NameAlertWindow(&form));
+
+  // Status bar and filter log. A flood reports thousands of lines a second:
+  // the log window is refreshed once per turn of the event loop, and only
+  // while it is shown.
+  connect(&filters, &FiltersSubsystem::statusText, &form,
+          [&form](const std::string& text, StatusTone tone) { form.SetStatusText(text, tone); });
+  auto refresh_log = [log, &filters, pending = std::make_shared<bool>(false)] {
+    if (!log->isVisible() || *pending) return;
+    *pending = true;
+    QTimer::singleShot(0, log, [log, &filters, pending] {
+      *pending = false;
+      log->SetLines(filters.filterLog().lines());
+    });
+  };
+  connect(&filters, &FiltersSubsystem::filterLogChanged, log, refresh_log);
+  auto show_log = [log, &filters] {
+    log->SetLines(filters.filterLog().lines());
+    log->show();
+    log->raise();
+  };
+  form.Panel10->installEventFilter(new DoubleClickFilter(form.Panel10, show_log));
+  connect(log, &FilterLogWindow::showToRoomRequested, this,
+          [this](const std::string& line) { root_->composer().Post(line); });
+  connect(log, &FilterLogWindow::ignoreRequested, this,
+          [&filters](const std::string& id) { filters.IgnoreUser(id, false, false, true); });
+
+  // The ignore lists.
+  auto show_ignored = [ignored, this] { ignored->SetIds(ListOf(lists_.ignored)); };
+  connect(&filters, &FiltersSubsystem::ignoreListChanged, ignored, [ignored, show_ignored] {
+    if (ignored->isVisible()) show_ignored();
+  });
+  connect(ignored, &IgnoreListWindow::unignoreRequested, this,
+          [&filters](const std::string& id) { filters.UnignoreUser(id); });
+  auto show_never = [never, this] { never->SetIds({lists_.neverIgnore.begin(), lists_.neverIgnore.end()}); };
+  connect(&filters, &FiltersSubsystem::neverIgnoreListChanged, never, show_never);
+  connect(never, &NeverIgnoreWindow::addRequested, this,
+          [&filters](const std::string& id) { filters.AddNeverIgnore(id); });
+  connect(never, &NeverIgnoreWindow::deleteRequested, this,
+          [&filters](const std::string& id) { filters.RemoveNeverIgnore(id); });
+  connect(merge, &IgnoreMergeWindow::mergeRequested, this, [this, merge, &filters] {
+    form_->ShowMessage(filters.MergeImported(merge->Ids()));
+    merge->close();
+  });
+
+  // Name alerts: the window pops up after the chosen number of mentions;
+  // closing it empties the list.
+  auto show_alerts = [alerts, &filters] { alerts->SetEntries(EntriesOf(filters.nameAlerts())); };
+  connect(&filters, &FiltersSubsystem::nameAlertsChanged, alerts, [alerts, show_alerts] {
+    if (alerts->isVisible()) show_alerts();
+  });
+  connect(&filters, &FiltersSubsystem::nameAlertPopup, alerts, [alerts, show_alerts] {
+    show_alerts();
+    alerts->show();
+    alerts->raise();
+  });
+  connect(alerts, &NameAlertWindow::closed, this, [&filters, alerts] {
+    filters.ClearNameAlerts();
+    alerts->SetEntries({});
+  });
+  connect(&filters, &FiltersSubsystem::beep, this, [] { QApplication::beep(); });
+  connect(&filters, &FiltersSubsystem::flashWindow, this, [this] {
+    if (form_ && form_->isMinimized()) QApplication::alert(form_.get(), 1000);
+  });
+  connect(&filters, &FiltersSubsystem::playSound, this, [](const std::string& path) { zorbit::PlaySound(path); });
+
+  // The anti-boot preset closes the options window and logs in again.
+  connect(&filters, &FiltersSubsystem::antiBootApplied, this, [this] {
+    if (options_) options_->hide();
+    if (root_) root_->login().PressLogin();
+  });
+
+  // The ignore items of the user menus.
+  connect(form.UserListPanel, &UserListPanel::userMenuAction, this,
+          [this, &filters](UserMenuAction action, const QList<QByteArray>& raw) {
+            std::vector<std::string> names;
+            for (const QByteArray& n : raw) names.emplace_back(n.constData(), static_cast<std::size_t>(n.size()));
+            if (names.empty()) return;
+            switch (action) {
+              case UserMenuAction::kIgnoreUser:
+                filters.IgnoreUser(names.front(), false, false, true);
+                break;
+              case UserMenuAction::kIgnoreHighlighted:
+                for (auto it = names.rbegin(); it != names.rend(); ++it) filters.IgnoreUser(*it, false, false, true);
+                break;
+              case UserMenuAction::kNeverIgnore:
+                if (form_ && form_->AskYesNo("You sure you want to add " + names.front() +
+                                             " to the never ignore list?"))
+                  filters.AddNeverIgnore(names.front());
+                break;
+              default: break;
+            }
+          });
+
+  // The windows and imports of the menus.
+  CommandRegistry& c = root_->commands();
+  auto show = [](QWidget* w) {
+    w->show();
+    w->raise();
+  };
+  c.Add({"users ignored", [show, ignored, show_ignored](const CommandCall&) {
+           show_ignored();
+           show(ignored);
+         }});
+  c.Add({"never ignore list", [show, never, show_never](const CommandCall&) {
+           show_never();
+           show(never);
+         }});
+  c.Add({"who said your name", [show, alerts, show_alerts](const CommandCall&) {
+           show_alerts();
+           show(alerts);
+         }});
+  c.Add({"filter log", [show_log](const CommandCall&) { show_log(); }});
+  auto open_merge = [this, merge, show](const IgnoreImport& import) {
+    form_->ShowMessage(import.message);
+    if (!import.found) return;
+    merge->SetTitle(import.title);
+    merge->SetIds(import.ids);
+    show(merge);
+  };
+  c.Add({"import yahelite ignore list", [this, &filters, open_merge](const CommandCall&) {
+           const QString path = QFileDialog::getOpenFileName(form_.get(), QString(), QString(),
+                                                             QStringLiteral("Yahelite Config Files (yahelite*.ini)"));
+           if (path.isEmpty()) return;
+           open_merge(filters.ImportYahElite(QFile::encodeName(path).toStdString()));
+         }});
+  c.Add({"import cheeta ignore list", [this, &filters, open_merge](const CommandCall&) {
+           IgnoreImport import = filters.ImportCheeta({});
+           if (!import.found) {
+             // Not where that client installs it: let the user point at it.
+             form_->ShowMessage(import.message);
+             const QString path = QFileDialog::getOpenFileName(form_.get(), QString(), QString(),
+                                                               QStringLiteral("cignore.dat (cignore.dat)"));
+             if (path.isEmpty()) return;
+             import = filters.ImportCheeta(QFile::encodeName(path).toStdString());
+           }
+           open_merge(import);
+         }});
+}
+
+}  // namespace zorbit
