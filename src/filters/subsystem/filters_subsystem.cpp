@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -76,6 +77,12 @@ bool FiltersSubsystem::IsFriend(const std::string& id) const {
 
 // --- ignoring -----------------------------------------------------------
 
+EmoteCounts FiltersSubsystem::Counts() const {
+  const RoomSession& room = room_.session();
+  return EmoteCounts{ignore_.ignoredCount(), static_cast<std::size_t>(std::max(room.state().UserCount, 0)),
+                     static_cast<std::size_t>(room.IgnoredListSize())};
+}
+
 bool FiltersSubsystem::IgnoreUser(const std::string& id_in, bool silent, bool automatic, bool with_sound) {
   const std::string id = TrimText(id_in);
   if (ignore_.Ignore(id, OwnId()) != IgnoreResult::kAdded) return false;
@@ -88,15 +95,9 @@ bool FiltersSubsystem::IgnoreUser(const std::string& id_in, bool silent, bool au
   // Automatic ignores are announced only when asked for, and no more often
   // than the limiter allows: a swarm of bots must not make this client
   // flood the room with announcements.
-  if (options_.ignoreEmoteOn && present && !silent && (!automatic || options_.autoIgnoreEmote) &&
-      post_ && announcements_.Allow()) {
-    const std::string text = options_.ignoreEmoteText + (automatic ? " %AutoIgnore" : "");
-    post_(ExpandEmote(text, id,
-                      EmoteCounts{static_cast<int>(hub_.lists().ignored.size()), room.state().UserCount,
-                                  room.IgnoredListSize()},
-                      ShortDateTime()),
-          true);
-  }
+  const auto announcement = IgnoreAnnouncementTemplate(options_, automatic, silent, present);
+  if (announcement && post_ && announcements_.Allow())
+    post_(ExpandEmote(*announcement, id, Counts(), ShortDateTime()), true);
   room.MoveToIgnoredList(id);
   emit ignoreListChanged();
   return true;
@@ -106,13 +107,8 @@ bool FiltersSubsystem::UnignoreUser(const std::string& id_in) {
   const std::string id = TrimText(id_in);
   if (!ignore_.Unignore(id)) return false;
   RoomSession& room = room_.session();
-  if (options_.unignoreEmoteOn && post_) {
-    post_(ExpandEmote(options_.unignoreEmoteText, id,
-                      EmoteCounts{static_cast<int>(hub_.lists().ignored.size()), room.state().UserCount,
-                                  room.IgnoredListSize()},
-                      ShortDateTime()),
-          true);
-  }
+  if (const auto announcement = UnignoreAnnouncementTemplate(options_); announcement && post_)
+    post_(ExpandEmote(*announcement, id, Counts(), ShortDateTime()), true);
   // The user's lines show again, so the user goes back among the others.
   room.MoveToMainList(id);
   emit ignoreListChanged();
@@ -131,45 +127,44 @@ bool FiltersSubsystem::RemoveNeverIgnore(const std::string& id) {
   return true;
 }
 
-IgnoreImport FiltersSubsystem::ImportYahElite(const std::string& path) {
+namespace {
+
+// Reads and parses one import file, timing it for the report.
+IgnoreImport ReadImport(const std::string& path, const char* title, const char* not_found,
+                        std::vector<std::string> (*parse)(std::string_view),
+                        std::string (*loaded)(std::size_t, double)) {
   IgnoreImport out;
-  out.title = "Yahelite's Ignore List...";
+  out.title = title;
   const auto started = std::chrono::steady_clock::now();
   std::string error;
-  const std::optional<std::string> file = ReadImportFile(path, &error);
+  bool missing = false;
+  const std::optional<std::string> file = ReadImportFile(path, &error, &missing);
   if (!file) {
-    out.message = kYahEliteNotDetected;
+    out.message = missing || error.empty() ? std::string(not_found) : error;
     return out;
   }
   out.found = true;
-  out.ids = ParseYahEliteIgnore(*file);
+  out.ids = parse(*file);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  out.message = YahEliteLoadedText(out.ids.size(), seconds);
+  out.message = loaded(out.ids.size(), seconds);
   return out;
 }
 
-IgnoreImport FiltersSubsystem::ImportCheeta(const std::string& path_in) {
-  IgnoreImport out;
-  out.title = "Cheeta > Zorbit Ignore List Merge..";
-  const std::string path = path_in.empty() ? CheetaIgnorePath() : path_in;
-  const auto started = std::chrono::steady_clock::now();
-  std::string error;
-  const std::optional<std::string> file = ReadImportFile(path, &error);
-  if (!file) {
-    out.message = kCheetaNotFound;
-    return out;
-  }
-  out.found = true;
-  out.ids = ParseCheetaIgnore(*file);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  out.message = CheetaLoadedText(out.ids.size(), seconds);
-  return out;
+}  // namespace
+
+IgnoreImport FiltersSubsystem::ImportYahElite(const std::string& path) {
+  return ReadImport(path, kYaheliteMergeTitle, kYaheliteNotDetectedText, ParseYahEliteIgnore, YaheliteLoadedText);
+}
+
+IgnoreImport FiltersSubsystem::ImportCheeta(const std::string& path) {
+  return ReadImport(path.empty() ? CheetaIgnorePath() : path, kCheetaMergeTitle, kCheetaNotFoundText,
+                    ParseCheetaIgnore, CheetaLoadedText);
 }
 
 std::string FiltersSubsystem::MergeImported(const std::vector<std::string>& ids) {
   const MergeResult result = ignore_.Merge(ids, OwnId());
   if (result.merged > 0) emit ignoreListChanged();
-  return result.text;
+  return MergeReportText(result);
 }
 
 // --- reports ------------------------------------------------------------
@@ -200,7 +195,7 @@ void FiltersSubsystem::ClearNameAlerts() {
 void FiltersSubsystem::AntiBoot() {
   ApplyAntiBootPreset(hub_.settings());
   hub_.Changed(SettingsGroup::kAll);
-  emit chatLine(kAntiBootLine);
+  emit chatLine(kAntiBootOnText);
   emit antiBootApplied();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat_text/expand_emote.h"
 #include "chat_text/incoming_line_chain.h"
 #include "filters/announcement_limiter.h"
 #include "filters/enter_leave_filter.h"
@@ -128,6 +129,8 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   bool CountBlock(TUserData2& user, const std::string& sender, bool apply);
   bool IsFriend(const std::string& id) const;
   std::string OwnId() const;
+  // The numbers an announcement may name.
+  EmoteCounts Counts() const;
   std::int64_t Now() const { return now_ms_(); }
 
   // RoomHooks: the room session's filter questions.
