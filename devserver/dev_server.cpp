@@ -31,6 +31,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return fail(QStringLiteral("cannot read the accounts file ") + QString::fromStdString(options.accounts_file));
   }
   if (options.any_id_password) accounts_.SetAnyIdPassword(options.any_id_password);
+  roles_.Configure(options.roles);
 
   messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {

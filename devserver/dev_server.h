@@ -1,7 +1,8 @@
 #pragma once
 // The bundled local server: the accounts, the rooms (seeded with residents
 // and visitors), the relay that tells a room's clients what happens in it,
-// the visitors' timer and one listener per port. Tests run it in-process
+// the visitors' timer, the rough roles (users who misbehave on purpose) and
+// one listener per port. Tests run it in-process
 // with every port 0 (the system picks free ones) and read the chosen ports
 // back.
 #include <QHostAddress>
@@ -15,6 +16,7 @@
 #include "devserver/accounts.h"
 #include "devserver/listeners.h"
 #include "devserver/relay/room_relay.h"
+#include "devserver/roles/rough_roles.h"
 #include "devserver/room_model.h"
 
 namespace zorbit::devserver {
@@ -29,6 +31,9 @@ struct DevServerOptions {
   // Milliseconds between two steps of the simulated visitors; 0: they
   // stay where they start.
   int visitor_interval_ms = 0;
+  // The rough roles' rooms, plans and whether they start when a client
+  // enters their room (off by default).
+  roles::RoughRoleOptions roles;
 };
 
 class DevServer : public QObject {
@@ -48,6 +53,8 @@ class DevServer : public QObject {
   Accounts& accounts() { return accounts_; }
   RoomModel& rooms() { return rooms_; }
   RoomRelay& relay() { return relay_; }
+  // Flood, spam bots, clones, potty mouth and the Inject* primitives.
+  roles::RoughRoles& roles() { return roles_; }
 
  private:
   // Declared in the order they must be built; the listeners go first, while
@@ -55,6 +62,7 @@ class DevServer : public QObject {
   Accounts accounts_;
   RoomModel rooms_;
   RoomRelay relay_{rooms_};
+  roles::RoughRoles roles_{rooms_, relay_};
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;
   std::unique_ptr<YmsgListener> dhtml_;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <cstdint>
 #include <memory>
 
 #include "devserver/web_cookies.h"
@@ -21,9 +22,18 @@ void YmsgListener::OnNewConnection() {
     socket->setParent(this);
     auto session = std::make_shared<YmsgSession>(chat_port_, accounts_, rooms_);
     QPointer<QTcpSocket> weak(socket);
-    relay_.Attach(session.get(), [weak](const std::string& bytes) {
-      if (weak) weak->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    });
+    relay_.Attach(
+        session.get(),
+        [weak](const std::string& bytes) {
+          if (weak) weak->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        },
+        // A socket already gone counts as full: its streams wait for the
+        // detach.
+        [weak]() -> std::size_t {
+          return weak ? static_cast<std::size_t>(weak->bytesToWrite()) : SIZE_MAX;
+        });
+    connect(socket, &QTcpSocket::bytesWritten, socket,
+            [relay = &relay_, key = session.get()] { relay->Drained(key); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {
       const QByteArray bytes = socket->readAll();
       const std::string reply = session->Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 #include "devserver/dev_server.h"
@@ -46,7 +47,26 @@ int main(int argc, char** argv) {
       QStringLiteral("visitors-ms"),
       QStringLiteral("Milliseconds between two steps of the simulated visitors (default 30000; 0 keeps them still)."),
       QStringLiteral("ms"));
-  parser.addOptions({bind, ymsg, dhtml, web, accounts, password, visitors});
+  const QCommandLineOption rough(
+      QStringLiteral("rough-roles"),
+      QStringLiteral("Start the rough roles (flood, spam bots, clones, potty mouth) when a client enters their room."));
+  const QCommandLineOption flood_room(QStringLiteral("flood-room"),
+                                      QStringLiteral("The flooding room (default \"Flood Zone:1\")."),
+                                      QStringLiteral("room"));
+  const QCommandLineOption flood_senders(QStringLiteral("flood-senders"),
+                                         QStringLiteral("Flood senders, 1 to 40 (default 20)."), QStringLiteral("n"));
+  const QCommandLineOption flood_lines(QStringLiteral("flood-lines"),
+                                       QStringLiteral("Flood lines per entry (default 100000)."), QStringLiteral("n"));
+  const QCommandLineOption step(
+      QStringLiteral("roles-step-ms"),
+      QStringLiteral("Milliseconds between two steps of the spam bots, clones and potty mouth (default 1000)."),
+      QStringLiteral("ms"));
+  const QCommandLineOption potty(
+      QStringLiteral("potty-line"),
+      QStringLiteral("A line potty_mouth posts; repeat for more (default \"buy cheap pills now\", \"what the fuck\")."),
+      QStringLiteral("text"));
+  parser.addOptions({bind, ymsg, dhtml, web, accounts, password, visitors, rough, flood_room, flood_senders,
+                     flood_lines, step, potty});
   parser.process(app);
 
   if (parser.isSet(bind)) {
@@ -79,6 +99,27 @@ int main(int argc, char** argv) {
     options.visitor_interval_ms = ms;
   }
 
+  auto& roles = options.roles;
+  roles.on_entry = parser.isSet(rough);
+  roles.step_ms = 1000;
+  if (parser.isSet(flood_room)) roles.flood_room = parser.value(flood_room).toStdString();
+  if (parser.isSet(potty)) {
+    roles.potty_lines.clear();
+    for (const QString& line : parser.values(potty)) roles.potty_lines.push_back(line.toStdString());
+  }
+  const auto number = [&](const QCommandLineOption& option, long& value) {
+    if (!parser.isSet(option)) return true;
+    bool ok = false;
+    value = parser.value(option).toLong(&ok);
+    if (ok && value >= 0) return true;
+    std::fprintf(stderr, "zorbit-devserver: not a number: %s\n", qPrintable(parser.value(option)));
+    return false;
+  };
+  long senders = roles.flood.senders, step_ms = roles.step_ms;
+  if (!number(flood_senders, senders) || !number(flood_lines, roles.flood.lines) || !number(step, step_ms)) return 2;
+  roles.flood.senders = static_cast<int>(std::min(senders, 1000L));
+  roles.step_ms = static_cast<int>(std::min(step_ms, 3600L * 1000));
+
   zorbit::devserver::DevServer server;
   QString error;
   if (!server.Start(options, &error)) {
@@ -89,6 +130,13 @@ int main(int argc, char** argv) {
               qPrintable(options.bind_address.toString()), server.messenger_port(), server.dhtml_port(),
               server.web_port(), server.accounts().size(),
               options.any_id_password ? ", any id with the given password" : "");
+  if (roles.on_entry) {
+    std::printf("rough roles on entry: flood in %s (%d senders, %ld lines), spam bots in %s, clones in %s, "
+                "potty mouth in %s\n",
+                roles.flood_room.c_str(), server.roles().options().flood.senders,
+                server.roles().options().flood.lines, roles.spam_room.c_str(), roles.clone_room.c_str(),
+                roles.potty_room.c_str());
+  }
   std::fflush(stdout);
   return app.exec();
 }
