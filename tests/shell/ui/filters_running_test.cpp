@@ -1,0 +1,311 @@
+// The protection filters in the running client: lines the bundled server's
+// rough users post reach the client over loopback and go through the
+// client's real pipeline; what the filters block never reaches the display
+// and is reported, what they let through is shown.
+#include <QFile>
+
+#include <algorithm>
+
+#include "devserver/roles/rough_roles.h"
+#include "filters/ui/ignore_list_window.h"
+#include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_popup_menu.h"
+#include "running_client.h"
+
+namespace zorbit::testing {
+namespace {
+
+namespace roles = devserver::roles;
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class FiltersRunningTest : public RunningClientTest {
+ protected:
+  roles::RoughRoles& Roles() { return server_->roles(); }
+  FiltersSubsystem& Filters() { return root().filters(); }
+  SettingsHub& hub() { return app_->hub(); }
+
+  bool Logged(const std::string& text) {
+    const auto& lines = Filters().filterLog().lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  void Say(const std::string& sender, const std::string& text) {
+    ASSERT_EQ(Roles().InjectRoomLine(kRunningRoom, sender, text), 1);
+  }
+  // Lines arrive in order on one connection: once a later line from a
+  // plain sender is shown, every line before it went through the pipeline.
+  void Settle() {
+    const std::string mark = "settle mark " + std::to_string(++marks_);
+    Say("marker_mike", mark);
+    ASSERT_TRUE(WaitFor([&] { return Shown().find(mark) != std::string::npos; })) << Shown();
+  }
+  int marks_ = 0;
+};
+
+// One case of the table: the settings it needs, what one sender posts,
+// whether the last line is shown, and the report a blocked line leaves.
+struct LineCase {
+  const char* name;
+  std::function<void(SettingsModel&)> prepare;
+  std::vector<std::string> lines;
+  bool last_shown;
+  std::string report;  // empty: nothing is reported
+  std::string shown_as = {};
+};
+
+TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
+  const auto none = [](SettingsModel&) {};
+  const std::vector<LineCase> cases = {
+      {"markup only", none, {"<b></b>"}, false, ": " " Blocked For Flooding"},
+      {"first post with a web address",
+       [](SettingsModel& s) { s.blockFirstPostUrl = true; },
+       {"hey check www.example-spam.test for pics"},
+       false,
+       ": Spam Bot(?) Blocked For First Post URL for hey check www.example-spam.test"},
+      {"web address after an accepted post",
+       [](SettingsModel& s) { s.blockFirstPostUrl = true; },
+       {"hello everyone here", "see www.example.test too"},
+       true,
+       ""},
+      {"forbidden word blocks",
+       [](SettingsModel& s) { s.filterString = "pills,,"; },
+       {"buy cheap pills now"},
+       false,
+       ": buy cheap pills now Blocked For Flooding 1"},
+      {"empty forbidden entries match nothing",
+       [](SettingsModel& s) { s.filterString = ",, ,"; },
+       {"an ordinary line of chat"},
+       true,
+       ""},
+      {"forbidden word ignores",
+       [](SettingsModel& s) {
+         s.filterString = "pills";
+         s.spamIgnore = true;
+       },
+       {"buy cheap pills now"},
+       true,  // this line still shows; the sender is ignored from now on
+       ": Ignored for saying \"buy cheap pills now\" which contained \"pills\""},
+      {"one syllable flood",
+       none,
+       {Repeat("ha", 40)},
+       false,
+       " Blocked For Flooding 1"},
+      {"exact repeat",
+       none,
+       {"what a fine evening in this room", "what a fine evening in this room"},
+       false,
+       " Blocked for Repeated Posts 100% Match "},
+      {"client tag",
+       [](SettingsModel& s) {
+         s.clientIgnore = true;
+         s.clientIgnoreList = " ,yahelite";
+       },
+       {"<font YHLT 123>hello from another client"},
+       false,
+       ": Ignored for using an ID tag of yahelite"},
+      {"swear words are starred",
+       [](SettingsModel& s) { s.swearFilter = true; },
+       {"what the fuck is this shit"},
+       true,
+       "",
+       "what the **** is this ****"},
+      {"cosy chat hides strangers",
+       [](SettingsModel& s) { s.cosyChat = true; },
+       {"a stranger says hello"},
+       false,
+       ""},
+  };
+  int n = 0;
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    marks_ = 0;
+    StartLoggedIn([&](SettingsModel& s) {
+      s.blockFirstPostUrl = false;
+      c.prepare(s);
+    });
+    if (HasFatalFailure()) return;
+    // Cosy chat hides the marker too unless it is a friend.
+    hub().lists().localFriends.Insert("marker_mike");
+    const std::string sender = "rough_" + std::to_string(++n);
+    // Another user speaks between two lines of the sender, so the flood
+    // check's comparison with the last shown line does not catch repeats
+    // first.
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      if (i > 0) Say("marker_mike", "in between " + std::to_string(i));
+      Say(sender, c.lines[i]);
+    }
+    Settle();
+    if (HasFatalFailure()) return;
+    const std::string expect_shown = c.shown_as.empty() ? c.lines.back() : c.shown_as;
+    const std::string plain_last = c.lines.back().substr(c.lines.back().find('>') + 1);
+    EXPECT_EQ(Shown().find(c.last_shown ? expect_shown : plain_last) != std::string::npos, c.last_shown)
+        << Shown();
+    if (!c.report.empty()) {
+      EXPECT_TRUE(Logged(sender + c.report) || Logged(c.report)) << Filters().filterLog().lines().front();
+    }
+  }
+}
+
+TEST_F(FiltersRunningTest, ALineNamingAnotherRoomIsRogueAndMovesNothing) {
+  StartLoggedIn();
+  ASSERT_EQ(Roles().InjectRoomLineForRoom(kRunningRoom, "Other Room:1", "rogue_ron", "come over here"), 1);
+  Settle();
+  EXPECT_TRUE(Logged("Rogue Chat Packet (Other Room:1) - rogue_ron: come over here"));
+  EXPECT_EQ(Shown().find("come over here"), std::string::npos);
+  // The user's own posts still go to the room the user is in.
+  EXPECT_EQ(root().room().session().state().CurrentRoom, kRunningRoom);
+}
+
+TEST_F(FiltersRunningTest, RepeatedBlocksIgnoreTheSenderAndAnAcceptedLineResetsTheCount) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.autoIgnore = true;
+    s.autoIgnoreLimit = 3;
+  });
+  const std::string flood = Repeat("ho", 40);
+  Say("noisy_ned", flood);
+  Say("noisy_ned", flood);
+  Say("noisy_ned", "a calm line in between");
+  Say("noisy_ned", flood);
+  Settle();
+  EXPECT_FALSE(Filters().IsIgnored("noisy_ned"));
+  Say("noisy_ned", flood);
+  Say("noisy_ned", flood);
+  Settle();
+  EXPECT_TRUE(Filters().IsIgnored("noisy_ned"));
+  EXPECT_TRUE(root().room().session().InIgnoredList("noisy_ned"));
+  Say("noisy_ned", "you cannot hear me now");
+  Settle();
+  EXPECT_EQ(Shown().find("you cannot hear me now"), std::string::npos);
+}
+
+TEST_F(FiltersRunningTest, TheNameAlertListsWhoSaidTheOwnId) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.idPopupOn = true;
+    s.idPopupPosts = 2;
+  });
+  Say("chatty_cat", "hey DEMO are you there");
+  Settle();
+  ASSERT_EQ(Filters().nameAlerts().entries().size(), 1u);
+  EXPECT_EQ(Filters().nameAlerts().entries().front().id, "chatty_cat");
+  EXPECT_TRUE(root().room().session().users().Find("chatty_cat")->saidMyName);
+  Say("chatty_cat", "demo demo answer me");
+  Settle();
+  QWidget* window = form().SecondaryWindow("TForm25");
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  window->close();
+  EXPECT_TRUE(Filters().nameAlerts().entries().empty());
+}
+
+TEST_F(FiltersRunningTest, ClonesAndReturningVisitorsAreCaughtAtTheDoor) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.cloneScan = true;
+    s.cloneMatchPercent = 80;
+    s.smartAiFilter = true;
+  });
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "lounge_lizz"));
+  ASSERT_TRUE(WaitFor([&] { return Logged("Possible Clone: lounge_lizz has an "); }));
+  EXPECT_TRUE(Logged("% match against lounge_liz"));
+  // Enter, leave, enter again: the second entry is hidden and reported.
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "door_dora"));
+  ASSERT_TRUE(Roles().InjectLeave(kRunningRoom, "door_dora"));
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "door_dora"));
+  EXPECT_TRUE(WaitFor([&] { return Logged("door_dora: Room Enter Message Blocked (possible spammer)..."); }));
+}
+
+TEST_F(FiltersRunningTest, IgnoringFromTheUserMenuSilencesTheSecondUser) {
+  StartLoggedIn();
+  SecondUser& other = JoinSecondUser();
+  // Sees every line that arrives, before any check.
+  std::vector<std::string> arrived;
+  root().incoming().Add(
+      LineStage::kReceived, "test",
+      [&](LineContext& c) {
+        arrived.push_back(c.line.text);
+        return LinkResult::kContinue;
+      },
+      -2000);
+  form().UserListPanel->RunActionFor(UserMenuAction::kIgnoreUser, {"other"});
+  EXPECT_TRUE(Filters().IsIgnored("other"));
+  EXPECT_TRUE(form().ListBox2->model().Contains("other"));
+  EXPECT_FALSE(form().ListBox1->model().Contains("other"));
+  other.Say("can anybody hear me");
+  ASSERT_TRUE(WaitFor([&] { return !arrived.empty() && arrived.back() == "can anybody hear me"; }));
+  EXPECT_EQ(Shown().find("can anybody hear me"), std::string::npos);
+  // Double-clicking the id in "Users Ignored" takes it off again.
+  ASSERT_TRUE(root().commands().Run("users ignored"));
+  auto* window = qobject_cast<IgnoreListWindow*>(form().SecondaryWindow("TForm11"));
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->Ids(), std::vector<std::string>{"other"});
+  emit window->unignoreRequested("other");
+  EXPECT_FALSE(Filters().IsIgnored("other"));
+  other.Say("and now");
+  EXPECT_TRUE(WaitFor([&] { return Shown().find("and now") != std::string::npos; }));
+}
+
+TEST_F(FiltersRunningTest, NeverIgnoredUsersAndImportsFollowTheIgnoreRules) {
+  StartLoggedIn();
+  EXPECT_TRUE(Filters().AddNeverIgnore("best_friend"));
+  EXPECT_FALSE(Filters().IgnoreUser("best_friend", false, false, true));
+  EXPECT_FALSE(Filters().IgnoreUser("DEMO", false, false, true));
+  const std::string path = dir_.File("yahelite_demo.ini");
+  WriteFile(path, "[main]\r\nx=1\r\n[ignore]\r\ncount=4\r\n1=badguy,0x0\r\n2=best_friend,0x0\r\n"
+                  "3=demo,0x0\r\n4=,0x0\r\n[other]\r\n5=late,0x0\r\n");
+  const IgnoreImport import = Filters().ImportYahElite(path);
+  ASSERT_TRUE(import.found);
+  EXPECT_EQ(import.ids, (std::vector<std::string>{"badguy", "best_friend", "demo"}));
+  EXPECT_EQ(Filters().MergeImported(import.ids),
+            "Import Complete! Merged: 1 Of a total of 3 Users Into Zorbit! 2 Already Ignored!");
+  EXPECT_TRUE(Filters().IsIgnored("badguy"));
+  EXPECT_FALSE(Filters().IsIgnored("best_friend"));
+  EXPECT_EQ(Filters().ImportYahElite(dir_.File("missing.ini")).message, "Yahelite Not Detected!");
+}
+
+TEST_F(FiltersRunningTest, TheAntiBootPresetTightensTheFiltersAndLogsInAgain) {
+  StartLoggedIn();
+  ASSERT_TRUE(root().commands().Run("antiboot mode"));
+  const SettingsModel& s = hub().settings();
+  EXPECT_EQ(s.floodLevel, 4);
+  EXPECT_TRUE(s.smartFilter);
+  EXPECT_TRUE(s.autoIgnore);
+  EXPECT_FALSE(s.enterLeaveMessages);
+  EXPECT_EQ(s.mode, ConnectionMode::kYcht);
+  EXPECT_EQ(Filters().options().floodLevel, FloodLevel::kSuperHigh);
+  EXPECT_TRUE(WaitFor([&] {
+    return Shown().find("Antiboot On, this will give you protection against ALL known boots") != std::string::npos;
+  }));
+}
+
+TEST_F(FiltersRunningTest, NewPmWindowsAreLimited) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.pmWindowTime = "7";
+    s.blockFirstPostUrl = true;
+  });
+  // The stand-in for the PM window: the one-second ticks of the timer.
+  for (int i = 0; i < 7; ++i) Filters().TickSecond();
+  EXPECT_TRUE(Filters().AllowNewPmWindow("pm_one", "hi there"));
+  EXPECT_FALSE(Filters().AllowNewPmWindow("pm_two", "hello too"));
+  EXPECT_TRUE(Logged("Blocked PM (PMing To Fast) pm_two: hello too"));
+  for (int i = 0; i < 7; ++i) Filters().TickSecond();
+  EXPECT_FALSE(Filters().AllowNewPmWindow("pm_three", "see www.pm-spam.test"));
+  EXPECT_TRUE(Logged("pm_three: Spam Bot(?) Blocked see www.pm-spam.test"));
+}
+
+TEST_F(FiltersRunningTest, AFloodFromTwentySendersEndsWithTheQuietUserShown) {
+  StartLoggedIn();
+  ASSERT_EQ(Roles().StartFlood(kRunningRoom, roles::FloodPlan{20, 5000}), 1);
+  ASSERT_TRUE(WaitFor([&] { return Shown().find(std::string(roles::kQuietText)) != std::string::npos; },
+                      std::chrono::seconds(120)));
+  // Repeated shouts were blocked, and the display keeps its buffer only.
+  EXPECT_TRUE(Logged("Blocked for Repeated Posts") || Logged("Blocked For Flooding"));
+  EXPECT_LE(form().Richedit1->document()->blockCount(), 260);
+}
+
+}  // namespace
+}  // namespace zorbit::testing
