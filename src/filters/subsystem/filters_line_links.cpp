@@ -98,8 +98,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     std::replace(c.plain.begin(), c.plain.end(), '<', ' ');
     std::replace(c.plain.begin(), c.plain.end(), '>', ' ');
     if (options_.ignoreForbidden && !ignore_.IsNeverIgnored(sender)) {
-      const std::string word = FindForbiddenWord(c.plain, options_.forbiddenWords);
-      if (!word.empty()) {
+      for (const std::string& word : FindForbiddenWords(c.plain, options_.forbiddenWords)) {
         IgnoreUser(sender, false, true, true);
         ReportFiltered(sender + ": Ignored for saying \"" + c.plain + "\" which contained \"" + word + "\"");
       }
@@ -107,7 +106,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     FloodContext flood;
     flood.senderIsFriend = IsFriend(sender);
     const std::string last = last_shown_ ? last_shown_() : std::string();
-    flood.lastShown = last;
+    flood.lastShownText = last;
     flood.smileys = smileys_;
     if (!FloodCheckBlocks(c.plain, flood, options_)) return LinkResult::kContinue;
     TUserData2& user = room.users().Record(sender);
@@ -152,7 +151,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     // The URL catcher.
     const std::string url = FindWebAddress(c.decoded->VisibleText, false);
     if (!url.empty()) {
-      if (CatchUrl(hub_.lists().urls, url, std::max(hub_.settings().urlCount, 1))) {}
+      CatchUrl(hub_.lists().urls, url, std::max(hub_.settings().urlCount, 1));
       user.lastUrl = url;
     }
     RemoveExtraSpaces(c.decoded->Text);
@@ -212,8 +211,8 @@ void FiltersSubsystem::CloneScan(const std::string& name) {
   const std::string own = OwnId();
   if (options_.cloneScan && !EqualsIgnoreCase(name, own)) {
     if (const auto clone = FindClone(name, room_.session().MainListNames(), options_.clonePercent)) {
-      ReportFiltered(clone->report);
-      if (options_.cloneDisplayToRoom && post_) post_(clone->roomText, false);
+      ReportFiltered(CloneScanReport(name, *clone));
+      if (options_.cloneDisplayToRoom && post_) post_(CloneWarningText(name, *clone), false);
       if (options_.ignoreBuddyClone) {
         if (IsFriend(name)) IgnoreUser(clone->user, false, true, true);
         if (IsFriend(clone->user)) IgnoreUser(name, false, true, true);
