@@ -1,0 +1,43 @@
+#pragma once
+// Text helpers shared by the checks of incoming chat lines: letter case
+// folding of code page 1252, the ","-separated word lists of the options,
+// and searches that stay linear in the length of the text however long the
+// pattern is (a pattern here may be a whole word of a 64 KiB line).
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorbit::filters {
+
+// Lower case of one code page 1252 byte: ASCII letters, the accented
+// capitals C0..DE except the multiplication sign D7, and 8A, 8C, 8E, 9F.
+// The same folding as CountOccurrences (protocol/ymsg_fields.h).
+char FoldByte(char c);
+
+std::string LowerText(std::string_view text);
+
+// Equal when letter case is ignored.
+bool EqualFolded(std::string_view a, std::string_view b);
+
+// The trimmed, non-empty entries of a ","-separated list, in order. Blank
+// entries (",," or a trailing ",") are left out: an empty word would be found
+// in every text.
+std::vector<std::string_view> ListEntries(std::string_view list);
+
+// Position of needle in hay at or after `from`, bytes compared as they are,
+// or npos. Linear in hay.size() + needle.size(). An empty needle is found at
+// `from`.
+std::size_t FindBytes(std::string_view hay, std::string_view needle, std::size_t from = 0);
+
+inline bool ContainsBytes(std::string_view hay, std::string_view needle) {
+  return FindBytes(hay, needle) != std::string_view::npos;
+}
+
+// Matches of pattern in text where each match also consumes the one
+// character after it, bytes compared as they are (callers fold both sides
+// first). 0 for an empty pattern. Equals CountOccurrences on the unfolded
+// texts, in linear time.
+int CountSkippingBytes(std::string_view text, std::string_view pattern);
+
+}  // namespace zorbit::filters

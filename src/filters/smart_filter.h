@@ -1,0 +1,40 @@
+#pragma once
+// The smart filter: lines of users who came and went (both in the enter and
+// the leave memory) are remembered, and a later line that one of them
+// contains, or that contains one of them, and that is alike enough, is
+// blocked.
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "filters/similarity.h"
+
+namespace zorbit {
+
+class SmartFilterBuffer {
+ public:
+  void Clear() { texts_.clear(); }
+  // Puts the text (in lower case) at the top; then the buffer is cut to
+  // bufferSize + 1 texts from the end. The caller decides when a line is
+  // remembered.
+  void Insert(std::string_view plain, int bufferSize);
+  // The new line (plain text in lower case) against the remembered texts,
+  // oldest first: a remembered text shorter than the line that occurs in it,
+  // or one not shorter in which the line occurs, blocks when their
+  // Similarity is above clonePercent. *match gets the percentage of the
+  // comparison that blocked (untouched otherwise).
+  bool Blocks(std::string_view plain_lower, int clonePercent, double* match) const;
+
+  std::size_t size() const { return texts_.size(); }
+  // Newest first.
+  const std::string& at(std::size_t i) const { return texts_[i].text; }
+
+ private:
+  struct Entry {
+    std::string text;
+    ByteCounts counts;
+  };
+  std::deque<Entry> texts_;
+};
+
+}  // namespace zorbit
