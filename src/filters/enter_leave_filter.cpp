@@ -7,20 +7,21 @@
 namespace zorbit {
 namespace {
 
-bool Holds(const std::deque<std::string>& ids, std::string_view id) {
-  return std::any_of(ids.begin(), ids.end(),
-                     [&](const std::string& s) { return filters::EqualFolded(s, id); });
+// `lower_id`: the id in lower case, as the memories hold them.
+bool Holds(const std::deque<std::string>& ids, std::string_view lower_id) {
+  return std::find(ids.begin(), ids.end(), lower_id) != ids.end();
 }
 
 bool Pass(std::deque<std::string>& memory, std::string_view id, std::string_view own_id,
           bool ignored, int memorySize, std::string* report, std::string_view report_tail) {
   if (filters::EqualFolded(id, own_id)) return false;
   if (ignored) return true;
-  if (Holds(memory, id)) {
+  std::string lower = filters::LowerText(id);
+  if (Holds(memory, lower)) {
     if (report) *report = std::string(id) + std::string(report_tail);
     return true;
   }
-  memory.emplace_front(id);
+  memory.push_front(std::move(lower));
   const std::size_t keep = static_cast<std::size_t>(std::max(memorySize, 0));
   while (memory.size() > keep) memory.pop_back();
   return false;
@@ -41,7 +42,8 @@ bool EnterLeaveMemory::Leave(std::string_view id, std::string_view own_id, bool 
 }
 
 bool EnterLeaveMemory::InBoth(std::string_view id) const {
-  return Holds(enter_, id) && Holds(leave_, id);
+  const std::string lower = filters::LowerText(id);
+  return Holds(enter_, lower) && Holds(leave_, lower);
 }
 
 void EnterLeaveMemory::Clear() {

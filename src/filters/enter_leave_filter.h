@@ -25,6 +25,7 @@ class EnterLeaveMemory {
   bool InBoth(std::string_view id) const;
   void Clear();
 
+  // The remembered ids in lower case, newest first.
   const std::deque<std::string>& enters() const { return enter_; }
   const std::deque<std::string>& leaves() const { return leave_; }
 

@@ -1,26 +1,12 @@
 #include "filters/filter_text.h"
 
-#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "chat_text/text_search.h"
 
 namespace zorbit::filters {
 namespace {
-
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = static_cast<unsigned char>(c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7) t[c] = static_cast<unsigned char>(c + 32);
-  t[0x8A] = 0x9A;
-  t[0x8C] = 0x9C;
-  t[0x8E] = 0x9E;
-  t[0x9F] = 0xFF;
-  return t;
-}
-constexpr auto kFold = MakeFoldTable();
 
 // Needles up to this length are searched with string_view::find, whose
 // worst case (hay * needle) stays small; longer ones with Knuth-Morris-Pratt.
@@ -50,8 +36,6 @@ std::size_t KmpFind(std::string_view hay, std::string_view p,
 
 }  // namespace
 
-char FoldByte(char c) { return static_cast<char>(kFold[static_cast<unsigned char>(c)]); }
-
 std::string LowerText(std::string_view text) {
   std::string out(text.size(), '\0');
   for (std::size_t i = 0; i < text.size(); ++i) out[i] = FoldByte(text[i]);
@@ -78,12 +62,43 @@ std::vector<std::string_view> ListEntries(std::string_view list) {
   return out;
 }
 
+std::string_view FirstListEntryIn(std::string_view lower_text, std::string_view list) {
+  std::string lower_entry;
+  for (const std::string_view entry : ListEntries(list)) {
+    lower_entry.resize(entry.size());
+    for (std::size_t i = 0; i < entry.size(); ++i) lower_entry[i] = FoldByte(entry[i]);
+    if (ContainsBytes(lower_text, lower_entry)) return entry;
+  }
+  return {};
+}
+
 std::size_t FindBytes(std::string_view hay, std::string_view needle, std::size_t from) {
   if (from > hay.size()) return std::string_view::npos;
   if (needle.empty()) return from;
   if (needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.size() <= kShortNeedle) return hay.find(needle, from);
   return KmpFind(hay, needle, FailureTable(needle), from);
+}
+
+bool ContainsBytes(std::string_view hay, std::string_view needle) {
+  if (needle.size() > hay.size()) return false;
+  const std::size_t starts = hay.size() - needle.size() + 1;
+  if (needle.size() <= kShortNeedle || starts * 4 > hay.size())
+    return FindBytes(hay, needle) != std::string_view::npos;
+  // A long needle in a hay hardly longer: only a few starts are possible.
+  // Each is tried on three bytes first, then compared whole; when whole
+  // comparisons have cost twice the hay (a text that repeats itself), the
+  // linear search takes over.
+  const std::size_t n = needle.size();
+  std::size_t budget = 2 * hay.size();
+  for (std::size_t p = 0; p < starts; ++p) {
+    if (hay[p] != needle[0] || hay[p + n - 1] != needle[n - 1] || hay[p + n / 2] != needle[n / 2])
+      continue;
+    if (budget < n) return FindBytes(hay, needle, p) != std::string_view::npos;
+    budget -= n;
+    if (std::memcmp(hay.data() + p, needle.data(), n) == 0) return true;
+  }
+  return false;
 }
 
 int CountSkippingBytes(std::string_view text, std::string_view pattern) {

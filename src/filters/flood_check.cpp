@@ -7,7 +7,6 @@
 #include "chat_text/text_search.h"
 #include "filters/filter_text.h"
 #include "filters/similarity.h"
-#include "filters/word_filters.h"
 
 namespace zorbit {
 namespace {
@@ -47,17 +46,21 @@ bool AboveRepeatPercent(std::string_view a, std::string_view b, const FloodConte
 
 bool NumberFilterBlocks(std::string_view text, const FloodContext& ctx, const FilterOptions& o) {
   if (text.size() < 3) return false;
-  std::string digits;
-  for (const char c : text)
-    if (c >= '0' && c <= '9') digits += c;
-  return digits.size() > 2 && AboveRepeatPercent(digits, text, ctx, o);
+  std::size_t digits = 0;
+  for (const char c : text) digits += c >= '0' && c <= '9';
+  if (digits <= 2) return false;
+  // Similarity(the digits, the text): every digit pairs with itself in the
+  // text, so it is the share of digits in the text.
+  if (ctx.match) *ctx.match = static_cast<double>(digits) * 100.0 / static_cast<double>(text.size());
+  return static_cast<int>(digits * 100 / text.size()) > o.repeatPercent;
 }
 
-bool LevelBlocks(std::string_view text, const FloodContext& ctx, const FilterOptions& o) {
+// `lower`: the text in lower case.
+bool LevelBlocks(std::string_view text, std::string_view lower, const FloodContext& ctx,
+                 const FilterOptions& o) {
   if (markup::Trim(text).empty()) return true;
-  // CountOccurrences ignores letter case: the line is folded once, and the
-  // pieces counted are taken from the folded line.
-  const std::string lower = filters::LowerText(text);
+  // CountOccurrences ignores letter case: the pieces counted are taken from
+  // the folded line and counted in it.
   const long L = static_cast<long>(lower.size());
   const auto occurs = [&](long pos, std::size_t count) {
     return filters::CountSkippingBytes(lower, Piece(lower, pos, count));
@@ -72,8 +75,7 @@ bool LevelBlocks(std::string_view text, const FloodContext& ctx, const FilterOpt
     case FloodLevel::kHigh: {
       if (occurs(1, 3) >= kRepeats || occurs(L / 2, 3) >= kRepeats || occurs(L - 5, 3) >= kRepeats)
         return true;
-      const std::string_view first_word =
-          std::string_view(lower).substr(0, lower.find(' '));
+      const std::string_view first_word = lower.substr(0, lower.find(' '));
       if (filters::CountSkippingBytes(lower, first_word) >= kRepeats) return true;
       return AboveRepeatPercent(ctx.lastShownText, text, ctx, o);
     }
@@ -116,10 +118,12 @@ bool FloodCheckBlocks(std::string_view text, const FloodContext& ctx, const Filt
   if (o.floodLevel == FloodLevel::kNone) return false;
   if (!o.filterFriends && ctx.senderIsFriend) return false;
   if (o.numberFilter && NumberFilterBlocks(text, ctx, o)) return true;
-  if (!o.ignoreForbidden && !FindForbiddenWord(text, o.forbiddenWords).empty()) return true;
+  // Letter case is ignored from here on: the line is folded once.
+  const std::string lower = filters::LowerText(text);
+  if (!o.ignoreForbidden && !filters::FirstListEntryIn(lower, o.forbiddenWords).empty()) return true;
   if (o.smileyBlock && CountSmileyCodes(text, ctx.smileys, o.smileyBlockLevel) > o.smileyBlockLevel)
     return true;
-  return LevelBlocks(text, ctx, o);
+  return LevelBlocks(text, lower, ctx, o);
 }
 
 }  // namespace zorbit

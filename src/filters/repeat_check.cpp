@@ -10,7 +10,7 @@
 namespace zorbit {
 
 bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int postsRemembered,
-                       int repeatPercent, double* match) {
+                       int repeatPercent, double* match, double now) {
   const std::string text = filters::LowerText(markup::Trim(plain));
   const int n = std::clamp(postsRemembered, 0, static_cast<int>(kRecentPostCount));
   bool blocked = false;
@@ -34,7 +34,7 @@ bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int postsRememb
       counted = true;
     }
     double percent = 0;
-    if (Similarity(counts, ByteCounts(post), &percent) >= repeatPercent) {
+    if (Similarity(counts, post, &percent) >= repeatPercent) {
       blocked = true;
       best = std::max(best, percent);
     }
@@ -47,7 +47,7 @@ bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int postsRememb
     user.recentPosts[static_cast<std::size_t>(pos)] = text;
     user.recentPostsPos = static_cast<std::uint16_t>(pos);
   }
-  user.lastPostAt = NowAsDateTime();
+  user.lastPostAt = now;
   return blocked;
 }
 

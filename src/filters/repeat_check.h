@@ -21,7 +21,14 @@ namespace zorbit {
 // lies beyond it, writing goes on at position 1. With 0 posts remembered
 // nothing is compared or kept. A record keeps the first 255 characters of a
 // post.
+//
+// `now` is the time stored as the last post time (NowAsDateTime() form);
+// the form without it reads the clock, which costs more than the check.
 bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int postsRemembered,
-                       int repeatPercent, double* match);
+                       int repeatPercent, double* match, double now);
+inline bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int postsRemembered,
+                              int repeatPercent, double* match) {
+  return RepeatCheckBlocks(user, plain, postsRemembered, repeatPercent, match, NowAsDateTime());
+}
 
 }  // namespace zorbit

@@ -7,6 +7,44 @@
 #include "chat_text/text_search.h"
 
 namespace zorbit {
+namespace {
+
+// Byte counts in four 16-bit tables that take turns, so that a byte that
+// repeats does not wait for its previous count to be stored, and the tables
+// are cheap to clear. Each table counts at most a quarter of the text
+// (rounded up), so texts up to kQuadMax bytes fit.
+using Quad = std::array<std::array<std::uint16_t, 256>, 4>;
+constexpr std::size_t kQuadMax = 4 * 0xfff0;
+
+void CountQuad(std::string_view text, Quad& q) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    ++q[0][p[i]];
+    ++q[1][p[i + 1]];
+    ++q[2][p[i + 2]];
+    ++q[3][p[i + 3]];
+  }
+  for (std::size_t k = 0; i < text.size(); ++i, ++k) ++q[k][p[i]];
+}
+
+std::uint32_t QuadAt(const Quad& q, std::uint8_t c) {
+  return std::uint32_t{q[0][c]} + q[1][c] + q[2][c] + q[3][c];
+}
+
+// The smaller count of each byte value that a holds, b counted here.
+std::size_t SharedWithQuad(const ByteCounts& a, std::string_view b) {
+  Quad counts{};
+  CountQuad(b, counts);
+  std::size_t shared = 0;
+  for (std::uint16_t k = 0; k < a.distinctCount; ++k) {
+    const std::uint8_t c = a.distinct[k];
+    shared += std::min(a.count[c], QuadAt(counts, c));
+  }
+  return shared;
+}
+
+}  // namespace
 
 void ByteCounts::Assign(std::string_view text) {
   // Only the values that were used are cleared, so reuse costs as much as
@@ -31,6 +69,11 @@ std::size_t SharedBytes(const ByteCounts& a, const ByteCounts& b) {
   return shared;
 }
 
+std::size_t SharedBytes(const ByteCounts& a, std::string_view b) {
+  if (b.size() <= kQuadMax) return SharedWithQuad(a, b);
+  return SharedBytes(a, ByteCounts(b));
+}
+
 namespace {
 
 int Percent(std::size_t shared, std::size_t longest, double* percent) {
@@ -50,19 +93,23 @@ int Similarity(const ByteCounts& a, const ByteCounts& b, double* percent) {
   return Percent(SharedBytes(a, b), std::max(a.length, b.length), percent);
 }
 
+int Similarity(const ByteCounts& a, std::string_view b, double* percent) {
+  return Percent(SharedBytes(a, b), std::max(a.length, b.size()), percent);
+}
+
 int Similarity(std::string_view a, std::string_view b, double* percent) {
   if (a.empty() || b.empty()) return Percent(0, std::max(a.size(), b.size()), percent);
-  // Count a, then take b's bytes from those counts; what could be taken is
-  // what the two texts share.
-  std::array<std::uint32_t, 256> left{};
-  for (const char ch : a) ++left[static_cast<unsigned char>(ch)];
+  if (a.size() > kQuadMax || b.size() > kQuadMax)
+    return Percent(SharedBytes(ByteCounts(a), ByteCounts(b)), std::max(a.size(), b.size()), percent);
+  // Both counted, then the smaller count of every byte value.
+  Quad ca{};
+  Quad cb{};
+  CountQuad(a, ca);
+  CountQuad(b, cb);
   std::size_t shared = 0;
-  for (const char ch : b) {
-    std::uint32_t& n = left[static_cast<unsigned char>(ch)];
-    if (n > 0) {
-      --n;
-      ++shared;
-    }
+  for (int c = 0; c < 256; ++c) {
+    const auto u = static_cast<std::uint8_t>(c);
+    shared += std::min(QuadAt(ca, u), QuadAt(cb, u));
   }
   return Percent(shared, std::max(a.size(), b.size()), percent);
 }

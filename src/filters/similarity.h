@@ -33,8 +33,12 @@ int Similarity(std::string_view a, std::string_view b, double* percent = nullptr
 // The same on counts built before; runs over the distinct bytes of one side.
 int Similarity(const ByteCounts& a, const ByteCounts& b, double* percent = nullptr);
 
+// The same with counts of one side only: the other is read once.
+int Similarity(const ByteCounts& a, std::string_view b, double* percent = nullptr);
+
 // The pairs Similarity counts (the sum over byte values of the smaller count).
 std::size_t SharedBytes(const ByteCounts& a, const ByteCounts& b);
+std::size_t SharedBytes(const ByteCounts& a, std::string_view b);
 
 // Ids are compared on at most this many characters: Yahoo ids are at most 32
 // characters long, and the comparison below takes time of the order of the

@@ -78,8 +78,9 @@ TEST(RepeatCheck, RingPositionsRunFromOneToTheNumberRemembered) {
 
   // 0 remembered keeps the position and the posts as they are.
   const auto before = user.recentPostsPos;
-  RepeatCheckBlocks(user, "zzz", 0, 85, nullptr);
+  RepeatCheckBlocks(user, "zzz", 0, 85, nullptr, 45000.5);
   EXPECT_EQ(user.recentPostsPos, before);
+  EXPECT_EQ(user.lastPostAt, 45000.5);
 }
 
 TEST(RepeatCheck, LongLinesAreRememberedByTheirFirst255Characters) {

@@ -46,12 +46,14 @@ TEST(Similarity, SharedBytesOverTheLongerLength) {
       // 29 of 100: the integer part of 29.0, not of a rounded 28.999...
       {std::string(29, 'x') + std::string(71, 'y'), std::string(29, 'x') + std::string(71, 'z'), 29},
       {std::string(65536, 'a'), std::string(32768, 'a'), 50},
+      {std::string(300000, 'a'), std::string(150000, 'a') + std::string(1, 'b'), 50},
       {std::string("\0\xff", 2), std::string("\xff\0", 2), 100},
   };
   for (const SimilarityCase& c : cases) {
     double percent = -1;
     EXPECT_EQ(Similarity(c.a, c.b, &percent), c.expected) << c.a.size() << " " << c.b.size();
     EXPECT_EQ(Similarity(ByteCounts(c.a), ByteCounts(c.b)), c.expected);
+    EXPECT_EQ(Similarity(ByteCounts(c.a), c.b), c.expected);
     EXPECT_GE(percent, c.expected);
     EXPECT_LT(percent, c.expected + 1);
   }
@@ -79,6 +81,7 @@ TEST(Similarity, MatchesTheDescribedPairingOnRandomTexts) {
     }
     reused.Assign(a);
     ASSERT_EQ(Similarity(reused, ByteCounts(b)), expected) << a << " / " << b;
+    ASSERT_EQ(Similarity(reused, b), expected) << a << " / " << b;
   }
 }
 

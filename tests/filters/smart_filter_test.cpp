@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "filters/filter_text.h"
 
 namespace zorbit {
 namespace {
@@ -68,6 +71,50 @@ TEST(SmartFilter, LinesOf64KiB) {
   EXPECT_TRUE(buffer.Blocks(almost, 85, &match));
   EXPECT_TRUE(buffer.Blocks(text + "!", 85, &match));
   EXPECT_DOUBLE_EQ(match, 65536 * 100.0 / 65537);
+}
+
+// The containment search the filter relies on, against string_view::find,
+// on long needles in hays hardly longer (tried start by start) and on
+// texts that repeat themselves (where it falls back to the linear search).
+TEST(ContainsBytes, AgreesWithFind) {
+  std::mt19937 rng(4);
+  std::string random;
+  while (random.size() < 2000) random += static_cast<char>('a' + rng() % 4);
+  std::string period;
+  for (int i = 0; i < 1000; ++i) period += "ab";
+  std::string changed = random.substr(100, 1700);
+  changed[850] = changed[850] == 'a' ? 'b' : 'a';
+  // Every start agrees on the bytes tried first; the whole comparison fails
+  // until the linear search takes over.
+  std::string flawed = period.substr(0, 1800);
+  flawed[100] = 'c';
+  std::string marked = period;
+  marked[1500] = 'c';
+  struct Case {
+    std::string hay;
+    std::string needle;
+  };
+  const Case cases[] = {
+      {random, random.substr(100, 1700)},
+      {random, changed},
+      {random, random.substr(300)},           // at the last start
+      {random, random.substr(0, 1999)},       // at the first
+      {random, random},
+      {period, period.substr(0, 1800) + "b"},  // many starts agree on many bytes
+      {period, period.substr(1, 1800)},
+      {period + "x", period.substr(1) + "x"},
+      {period, period.substr(0, 1900) + "c"},
+      {period, flawed},
+      {marked, marked.substr(150, 1800)},
+      {random, "short"},
+      {"", ""},
+      {"abc", "abcd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(filters::ContainsBytes(c.hay, c.needle),
+              std::string_view(c.hay).find(c.needle) != std::string_view::npos)
+        << c.hay.size() << " / " << c.needle.size();
+  }
 }
 
 }  // namespace
