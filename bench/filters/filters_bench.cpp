@@ -108,6 +108,7 @@ struct Room {
   std::vector<TUserData2> users;
   SmartFilterBuffer smart;
   EnterLeaveMemory memory;
+  RepeatChecker repeats;
   std::vector<std::string> lines;
   BenchSmileys smileys;
 };
@@ -122,7 +123,7 @@ int RunChecks(Room& room, TUserData2& sender, const std::string& plain, std::str
   blocked += FloodCheckBlocks(plain, ctx, o);
   blocked += !MatchClientTag("yahoo messenger", o.clientIgnoreList).empty();
   blocked += SwearFilterRoom(decoded);
-  blocked += RepeatCheckBlocks(sender, plain, o.postsRemembered, o.repeatPercent, &match, now);
+  blocked += room.repeats.Check(sender, plain, o.postsRemembered, o.repeatPercent, &match, now);
   blocked += room.smart.Blocks(filters::LowerText(plain), o.clonePercent, &match);
   blocked += room.memory.InBoth(sender.name);
   benchmark::DoNotOptimize(decoded);
@@ -243,7 +244,7 @@ BENCHMARK(BM_RoomEntry)->Unit(benchmark::kMicrosecond);
 
 // Each check alone on the lines of BM_RoomLineAllChecks, to show where the
 // time of a line goes.
-enum Check { kFlood, kRepeat, kSmart, kSwear, kInBoth, kSmileyCount, kSimilarity };
+enum Check { kFlood, kRepeat, kRepeatKeptCounts, kSmart, kSwear, kInBoth, kSmileyCount, kSimilarity };
 
 void BM_OneCheck(benchmark::State& state) {
   Room room;
@@ -264,6 +265,9 @@ void BM_OneCheck(benchmark::State& state) {
         break;
       case kRepeat:
         benchmark::DoNotOptimize(RepeatCheckBlocks(sender, line, 10, 85, &match, now));
+        break;
+      case kRepeatKeptCounts:
+        benchmark::DoNotOptimize(room.repeats.Check(sender, line, 10, 85, &match, now));
         break;
       case kSmart:
         benchmark::DoNotOptimize(room.smart.Blocks(line, 85, &match));

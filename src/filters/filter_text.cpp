@@ -42,13 +42,6 @@ std::string LowerText(std::string_view text) {
   return out;
 }
 
-bool EqualFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
-  return true;
-}
-
 std::vector<std::string_view> ListEntries(std::string_view list) {
   std::vector<std::string_view> out;
   std::size_t start = 0;

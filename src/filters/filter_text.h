@@ -37,7 +37,12 @@ inline char FoldByte(char c) {
 std::string LowerText(std::string_view text);
 
 // Equal when letter case is ignored.
-bool EqualFolded(std::string_view a, std::string_view b);
+inline bool EqualFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
+  return true;
+}
 
 // The trimmed, non-empty entries of a ","-separated list, in order. Blank
 // entries (",," or a trailing ",") are left out: an empty word would be found

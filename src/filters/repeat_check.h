@@ -1,7 +1,13 @@
 #pragma once
 // The repeated-post check: a user's line against the last posts the same
 // user made.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "presence/room/user_record.h"
 
@@ -30,5 +36,33 @@ inline bool RepeatCheckBlocks(TUserData2& user, std::string_view plain, int post
                               int repeatPercent, double* match) {
   return RepeatCheckBlocks(user, plain, postsRemembered, repeatPercent, match, NowAsDateTime());
 }
+
+// The same check, keeping the byte counts of the remembered posts between
+// lines so that a line is compared with a user's posts without counting
+// them again (the cost of the check on a busy room). The counts are kept per
+// user id and ring position together with the text they were made from; a
+// position whose text in the record differs is counted afresh, so the
+// result is always that of RepeatCheckBlocks. At most maxUsers ids are kept;
+// beyond that all are dropped and gathered again.
+class RepeatChecker {
+ public:
+  explicit RepeatChecker(std::size_t maxUsers = 512) : maxUsers_(maxUsers) {}
+  bool Check(TUserData2& user, std::string_view plain, int postsRemembered, int repeatPercent,
+             double* match, double now);
+  void Clear() { users_.clear(); }
+  std::size_t users() const { return users_.size(); }
+
+  // The counts of one remembered post: (byte << 8) | count per byte value
+  // that occurs (a post holds at most 255 characters).
+  struct Slot {
+    std::string text;
+    std::vector<std::uint16_t> counts;
+  };
+  using Ring = std::array<Slot, kRecentPostCount + 1>;
+
+ private:
+  std::size_t maxUsers_;
+  std::unordered_map<std::string, Ring> users_;
+};
 
 }  // namespace zorbit

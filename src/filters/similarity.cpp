@@ -52,9 +52,12 @@ void ByteCounts::Assign(std::string_view text) {
   for (std::uint16_t i = 0; i < distinctCount; ++i) count[distinct[i]] = 0;
   distinctCount = 0;
   length = text.size();
+  // Without a branch: the value is always written at the end of the list,
+  // which grows only when the value is new.
   for (const char ch : text) {
     const auto u = static_cast<unsigned char>(ch);
-    if (count[u]++ == 0) distinct[distinctCount++] = u;
+    distinct[distinctCount] = u;
+    distinctCount = static_cast<std::uint16_t>(distinctCount + (count[u]++ == 0));
   }
 }
 

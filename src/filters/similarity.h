@@ -18,7 +18,9 @@ struct ByteCounts {
   void Assign(std::string_view text);
 
   std::array<std::uint32_t, 256> count{};
-  std::array<std::uint8_t, 256> distinct{};  // the first `distinctCount` are used
+  // The first `distinctCount` are used; one spare entry lets Assign write
+  // without a branch after all 256 values were seen.
+  std::array<std::uint8_t, 257> distinct{};
   std::uint16_t distinctCount = 0;
   std::size_t length = 0;
 };

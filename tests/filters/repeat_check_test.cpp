@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,51 @@ TEST(RepeatCheck, LongLinesAreRememberedByTheirFirst255Characters) {
   // The first 255 characters again are an exact repeat of what was kept.
   EXPECT_TRUE(RepeatCheckBlocks(user, line.substr(0, 255), 3, 85, &match));
   EXPECT_EQ(match, 100);
+}
+
+// The checker that keeps the posts' counts answers as the plain check does,
+// also when the ring size changes, a record is reused for a new user, a
+// record's posts are changed behind its back, and ids are dropped.
+TEST(RepeatChecker, AnswersAsTheCheckWithoutKeptCounts) {
+  std::mt19937 rng(21);
+  const char* const words[] = {"spam", "buy", "now", "hello", "all", "SPAM", "x"};
+  auto line = [&] {
+    std::string s;
+    const int n = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < n; ++i) s += std::string(words[rng() % 7]) + " ";
+    if (rng() % 20 == 0) s += std::string(300, 'z');  // longer than a record keeps
+    return s;
+  };
+  std::vector<TUserData2> plain(5);
+  std::vector<TUserData2> kept(5);
+  for (std::size_t u = 0; u < plain.size(); ++u) plain[u].name = kept[u].name = "user" + std::to_string(u);
+  RepeatChecker checker(3);  // fewer than the users: ids get dropped
+  int blocked = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t u = rng() % plain.size();
+    const int remembered = step < 1500 ? 10 : static_cast<int>(rng() % 11);
+    const int percent = 40 + static_cast<int>(rng() % 60);
+    if (rng() % 100 == 0) {  // the record is reused for someone else
+      plain[u] = TUserData2{};
+      kept[u] = TUserData2{};
+      plain[u].name = kept[u].name = "other" + std::to_string(step);
+    }
+    if (rng() % 50 == 0) {  // a post changed elsewhere
+      const std::size_t slot = 1 + rng() % kRecentPostCount;
+      plain[u].recentPosts[slot] = kept[u].recentPosts[slot] = line();
+    }
+    const std::string text = line();
+    double m1 = -1;
+    double m2 = -1;
+    const bool b1 = RepeatCheckBlocks(plain[u], text, remembered, percent, &m1, 1.0);
+    const bool b2 = checker.Check(kept[u], text, remembered, percent, &m2, 1.0);
+    ASSERT_EQ(b1, b2) << "step " << step;
+    ASSERT_EQ(m1, m2) << "step " << step;
+    ASSERT_EQ(plain[u].recentPostsPos, kept[u].recentPostsPos);
+    blocked += b1;
+  }
+  EXPECT_GT(blocked, 100);  // the comparison saw blocking lines
+  EXPECT_LE(checker.users(), 3u);
 }
 
 }  // namespace

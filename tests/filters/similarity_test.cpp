@@ -32,6 +32,12 @@ struct SimilarityCase {
   int expected;
 };
 
+std::string EveryByteThen(std::string_view tail) {
+  std::string s;
+  for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+  return s + std::string(tail);
+}
+
 TEST(Similarity, SharedBytesOverTheLongerLength) {
   const SimilarityCase cases[] = {
       {"abc", "abd", 66},
@@ -48,6 +54,8 @@ TEST(Similarity, SharedBytesOverTheLongerLength) {
       {std::string(65536, 'a'), std::string(32768, 'a'), 50},
       {std::string(300000, 'a'), std::string(150000, 'a') + std::string(1, 'b'), 50},
       {std::string("\0\xff", 2), std::string("\xff\0", 2), 100},
+      {EveryByteThen("abc"), EveryByteThen("abc"), 100},
+      {EveryByteThen("aaaa"), std::string(260, 'a'), 1},  // 5 of 260
   };
   for (const SimilarityCase& c : cases) {
     double percent = -1;
