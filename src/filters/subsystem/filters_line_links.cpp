@@ -157,7 +157,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     RemoveExtraSpaces(c.decoded->Text);
     // Repeats of the sender's own posts, then of the smart filter's texts.
     double match = 0;
-    bool blocked = RepeatCheckBlocks(user, c.plain, options_.postsRemembered, options_.repeatPercent, &match);
+    bool blocked = repeats_.Check(user, c.plain, options_.postsRemembered, options_.repeatPercent, &match, NowDate());
     if (!blocked) blocked = smart_.Blocks(Lower(c.plain), options_.clonePercent, &match);
     bool stop = false;
     if (blocked) {
@@ -202,7 +202,10 @@ bool FiltersSubsystem::SmartLeaveFilterBlocks(const std::string& name) {
   return blocked;
 }
 
+// The clone filter compares a newcomer with the previous one: the same id
+// coming back (or no previous one) is no clone of another id.
 int FiltersSubsystem::NameSimilarity(const std::string& a, const std::string& b) {
+  if (TrimText(a).empty() || EqualsIgnoreCase(TrimText(a), TrimText(b))) return 0;
   return zorbit::NameSimilarity(a, b);
 }
 
@@ -226,6 +229,7 @@ void FiltersSubsystem::CloneScan(const std::string& name) {
 void FiltersSubsystem::ClearRoomFilterBuffers() {
   enter_leave_.Clear();
   smart_.Clear();
+  repeats_.Clear();
 }
 
 }  // namespace zorbit

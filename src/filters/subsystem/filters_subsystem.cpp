@@ -14,6 +14,7 @@
 #include "filters/subsystem/filter_options_settings.h"
 #include "platform/app_dir.h"
 #include "platform/file_case.h"
+#include "presence/room/user_record.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "shell/settings_hub.h"
 
@@ -38,6 +39,7 @@ FiltersSubsystem::FiltersSubsystem(SettingsHub& hub, RoomSubsystem& room, QObjec
       ignore_(hub.lists()),
       announcements_([this] { return Now(); }),
       now_ms_(SteadyMs) {
+  SetClock(nullptr);
   hub_.Subscribe(this, SettingsGroup::kFilters | SettingsGroup::kRoom, [this] { ApplySettings(); });
 }
 
@@ -45,6 +47,8 @@ FiltersSubsystem::~FiltersSubsystem() { room_.SetFilters(nullptr); }
 
 void FiltersSubsystem::SetClock(std::function<std::int64_t()> now_ms) {
   now_ms_ = now_ms ? std::move(now_ms) : std::function<std::int64_t()>(SteadyMs);
+  base_date_ = NowAsDateTime();
+  base_ms_ = now_ms_();
 }
 
 void FiltersSubsystem::ApplySettings() { options_ = FilterOptionsFromSettings(hub_.settings()); }

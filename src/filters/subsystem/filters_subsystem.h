@@ -21,6 +21,7 @@
 #include "filters/ignore_lists.h"
 #include "filters/name_alerts.h"
 #include "filters/anti_boot.h"
+#include "filters/repeat_check.h"
 #include "filters/smart_filter.h"
 #include "platform/status_tone.h"
 #include "presence/room/room_hooks.h"
@@ -132,6 +133,10 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   // The numbers an announcement may name.
   EmoteCounts Counts() const;
   std::int64_t Now() const { return now_ms_(); }
+  // The date and time a user record keeps (days since 1899-12-30), from the
+  // steady clock: reading the calendar for every line would cost more than
+  // all the checks.
+  double NowDate() const { return base_date_ + static_cast<double>(Now() - base_ms_) / 86'400'000.0; }
 
   // RoomHooks: the room session's filter questions.
   bool SmartEnterFilterBlocks(const std::string& name) override;
@@ -147,11 +152,14 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   IgnoreLists ignore_;
   EnterLeaveMemory enter_leave_;
   SmartFilterBuffer smart_;
+  RepeatChecker repeats_;
   FilterLog log_;
   NameAlerts alerts_;
   AnnouncementLimiter announcements_;
   PmWindowLimiter pm_limiter_;
   std::function<std::int64_t()> now_ms_;
+  double base_date_ = 0;
+  std::int64_t base_ms_ = 0;
   std::function<void(const std::string&, bool)> post_;
   std::function<std::string()> last_shown_;
   std::function<bool(const std::string&)> is_friend_;

@@ -52,7 +52,7 @@ W* Install(TForm1& form, const char* window_class, W* window) {
   return window;
 }
 
-std::vector<std::string> ListOf(const SortedList& list) { return {list.begin(), list.end()}; }
+std::vector<std::string> ListOf(const SortedList& list) { return list.lines(); }
 
 std::vector<NameAlertEntry> EntriesOf(const NameAlerts& alerts) {
   std::vector<NameAlertEntry> out;
@@ -104,7 +104,7 @@ void ShellApp::BindFilters() {
   });
   connect(ignored, &IgnoreListWindow::unignoreRequested, this,
           [&filters](const std::string& id) { filters.UnignoreUser(id); });
-  auto show_never = [never, this] { never->SetIds({lists_.neverIgnore.begin(), lists_.neverIgnore.end()}); };
+  auto show_never = [never, this] { never->SetIds(lists_.neverIgnore.lines()); };
   connect(&filters, &FiltersSubsystem::neverIgnoreListChanged, never, show_never);
   connect(never, &NeverIgnoreWindow::addRequested, this,
           [&filters](const std::string& id) { filters.AddNeverIgnore(id); });

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <map>
 
 #include "devserver/roles/rough_roles.h"
 #include "filters/ui/ignore_list_window.h"
@@ -34,13 +35,37 @@ class FiltersRunningTest : public RunningClientTest {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
+  // Records, per sender, whether each of its lines was shown.
+  void WatchLines() {
+    root().incoming().Add(
+        LineStage::kReceived, "test arrivals",
+        [this](LineContext& c) {
+          shown_[c.line.sender].push_back(false);
+          return LinkResult::kContinue;
+        },
+        -2000);
+    root().incoming().Add(LineStage::kShown, "test shown", [this](LineContext& c) {
+      shown_[c.line.sender].back() = c.shown;
+      return LinkResult::kContinue;
+    });
+  }
+  std::map<std::string, std::vector<bool>> shown_;
+
   void Say(const std::string& sender, const std::string& text) {
     ASSERT_EQ(Roles().InjectRoomLine(kRunningRoom, sender, text), 1);
   }
   // Lines arrive in order on one connection: once a later line from a
   // plain sender is shown, every line before it went through the pipeline.
+  // The marks differ enough from each other that the flood and repeat
+  // checks let every one of them through.
   void Settle() {
-    const std::string mark = "settle mark " + std::to_string(++marks_);
+    static const char* const kMarks[] = {
+        "quick brown foxes jump",   "lazy dogs sleep all day",     "purple elephants dance",
+        "zebras wear striped pyjamas", "owls hoot at midnight 42",  "kettles whistle 7 times",
+        "bicycles need two wheels", "my uncle fixes old clocks",   "gravy on chips is nice",
+        "jellyfish glow underwater"};
+    const std::string mark = kMarks[marks_ % std::size(kMarks)] + (" " + std::to_string(marks_));
+    ++marks_;
     Say("marker_mike", mark);
     ASSERT_TRUE(WaitFor([&] { return Shown().find(mark) != std::string::npos; })) << Shown();
   }
@@ -61,7 +86,7 @@ struct LineCase {
 TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
   const auto none = [](SettingsModel&) {};
   const std::vector<LineCase> cases = {
-      {"markup only", none, {"<b></b>"}, false, ": " " Blocked For Flooding"},
+      {"markup only", none, {"<font face=\"Arial\"></font>"}, false, ": " " Blocked For Flooding"},
       {"first post with a web address",
        [](SettingsModel& s) { s.blockFirstPostUrl = true; },
        {"hey check www.example-spam.test for pics"},
@@ -120,18 +145,20 @@ TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
        false,
        ""},
   };
+  StartLoggedIn([](SettingsModel& s) { s.blockFirstPostUrl = false; });
+  if (HasFatalFailure()) return;
+  WatchLines();
+  // Cosy chat hides the marker too unless it is a friend.
+  hub().lists().localFriends.Add("marker_mike");
+  const SettingsModel baseline = hub().settings();
   int n = 0;
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    marks_ = 0;
-    StartLoggedIn([&](SettingsModel& s) {
-      s.blockFirstPostUrl = false;
-      c.prepare(s);
-    });
-    if (HasFatalFailure()) return;
-    // Cosy chat hides the marker too unless it is a friend.
-    hub().lists().localFriends.Insert("marker_mike");
+    // The options change while the client runs, as the options window
+    // changes them.
+    hub().settings() = baseline;
+    c.prepare(hub().settings());
+    hub().Changed(SettingsGroup::kFilters);
     const std::string sender = "rough_" + std::to_string(++n);
     // Another user speaks between two lines of the sender, so the flood
     // check's comparison with the last shown line does not catch repeats
@@ -142,14 +169,51 @@ TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
     }
     Settle();
     if (HasFatalFailure()) return;
-    const std::string expect_shown = c.shown_as.empty() ? c.lines.back() : c.shown_as;
-    const std::string plain_last = c.lines.back().substr(c.lines.back().find('>') + 1);
-    EXPECT_EQ(Shown().find(c.last_shown ? expect_shown : plain_last) != std::string::npos, c.last_shown)
-        << Shown();
+    ASSERT_EQ(shown_[sender].size(), c.lines.size()) << [&] {
+      std::string keys;
+      for (const auto& [k, v] : shown_) keys += k + "=" + std::to_string(v.size()) + " ";
+      for (const auto& l : Filters().filterLog().lines()) keys += "\n" + l;
+      keys += "\n---\n" + Shown();
+      return keys;
+    }();
+    EXPECT_EQ(shown_[sender].back(), c.last_shown) << Shown();
+    if (!c.shown_as.empty()) EXPECT_NE(Shown().find(c.shown_as), std::string::npos) << Shown();
     if (!c.report.empty()) {
       EXPECT_TRUE(Logged(sender + c.report) || Logged(c.report)) << Filters().filterLog().lines().front();
     }
   }
+}
+
+TEST_F(FiltersRunningTest, TheServersRoughUsersMeetTheirFilters) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.blockFirstPostUrl = true;
+    s.filterString = "pills";
+    s.swearFilter = true;
+    s.cloneScan = true;
+    s.cloneMatchPercent = 80;
+    s.cloneEnterLeaveFilter = true;
+    s.cloneEnterLeavePercent = 60;
+  });
+  WatchLines();
+  ASSERT_TRUE(Roles().StartSpamBots(kRunningRoom, 2));
+  ASSERT_TRUE(WaitFor([&] { return Roles().Idle(); }));
+  ASSERT_TRUE(Roles().StartPottyMouth(kRunningRoom));
+  ASSERT_TRUE(WaitFor([&] { return Roles().Idle(); }));
+  ASSERT_TRUE(Roles().StartClones(kRunningRoom));
+  ASSERT_TRUE(WaitFor([&] { return Roles().Idle(); }));
+  Settle();
+  // Both bots' first lines hold a web address; the second bot's second
+  // line repeats the line just shown, which the flood check stops.
+  EXPECT_EQ(shown_["spam_bot1"], (std::vector<bool>{false, true}));
+  EXPECT_EQ(shown_["spam_bot2"], (std::vector<bool>{false, false}));
+  for (const char* bot : {"spam_bot1", "spam_bot2"}) {
+    EXPECT_TRUE(Logged(std::string(bot) + ": Spam Bot(?) Blocked For First Post URL for " +
+                       std::string(roles::kSpamFirstText)));
+  }
+  EXPECT_EQ(shown_[std::string(roles::kPottyMouth)], (std::vector<bool>{false, true}));
+  EXPECT_NE(Shown().find("what the ****"), std::string::npos);
+  EXPECT_TRUE(Logged("Possible Clone: cl0ne_target has an "));
+  EXPECT_TRUE(Logged(" Clone Filter Enabled \"clone_target\" Matched Against \"cl0ne_target "));
 }
 
 TEST_F(FiltersRunningTest, ALineNamingAnotherRoomIsRogueAndMovesNothing) {
@@ -236,7 +300,7 @@ TEST_F(FiltersRunningTest, IgnoringFromTheUserMenuSilencesTheSecondUser) {
   EXPECT_TRUE(form().ListBox2->model().Contains("other"));
   EXPECT_FALSE(form().ListBox1->model().Contains("other"));
   other.Say("can anybody hear me");
-  ASSERT_TRUE(WaitFor([&] { return !arrived.empty() && arrived.back() == "can anybody hear me"; }));
+  ASSERT_TRUE(WaitFor([&] { return !arrived.empty() && arrived.back().find("can anybody hear me") != std::string::npos; }));
   EXPECT_EQ(Shown().find("can anybody hear me"), std::string::npos);
   // Double-clicking the id in "Users Ignored" takes it off again.
   ASSERT_TRUE(root().commands().Run("users ignored"));
@@ -301,7 +365,7 @@ TEST_F(FiltersRunningTest, AFloodFromTwentySendersEndsWithTheQuietUserShown) {
   StartLoggedIn();
   ASSERT_EQ(Roles().StartFlood(kRunningRoom, roles::FloodPlan{20, 5000}), 1);
   ASSERT_TRUE(WaitFor([&] { return Shown().find(std::string(roles::kQuietText)) != std::string::npos; },
-                      std::chrono::seconds(120)));
+                      120000));
   // Repeated shouts were blocked, and the display keeps its buffer only.
   EXPECT_TRUE(Logged("Blocked for Repeated Posts") || Logged("Blocked For Flooding"));
   EXPECT_LE(form().Richedit1->document()->blockCount(), 260);
