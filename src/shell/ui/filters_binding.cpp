@@ -42,13 +42,20 @@ class DoubleClickFilter : public QObject {
   std::function<void()> run_;
 };
 
+// The filter window of `window_class`, made in the place of the window that
+// stood for it since start-up the first time it is wanted; `connect_it`
+// connects a new one.
 template <typename W>
-W* Install(TForm1& form, const char* window_class, W* window) {
+W* FilterWindow(TForm1& form, const char* window_class, const std::function<void(W*)>& connect_it) {
+  if (auto* existing = qobject_cast<W*>(form.SecondaryWindow(window_class))) return existing;
+  auto* window = new W(&form);
+  window->setObjectName(QString::fromLatin1(window_class));
   if (QWidget* old = form.ReplaceSecondaryWindow(window_class, window)) {
     old->deleteLater();
   } else {
     form.AddSecondaryWindow(window_class, window);
   }
+  if (connect_it) connect_it(window);
   return window;
 }
 
@@ -66,69 +73,91 @@ std::vector<NameAlertEntry> EntriesOf(const NameAlerts& alerts) {
 void ShellApp::BindFilters() {
   TForm1& form = *form_;
   FiltersSubsystem& filters = root_->filters();
-  auto* ignored = Install(form, "TForm11", new IgnoreListWindow(&form));
-  auto* never = Install(form, "TForm45", new NeverIgnoreWindow(&form));
-  auto* merge = Install(form, "TForm34", new IgnoreMergeWindow(&form));
-  auto* log = Install(form, "TForm40", new FilterLogWindow(&form));
-  auto* alerts = Install(form, "TForm25", new NameAlertWindow(&form));
+  auto show = [](QWidget* w) {
+    w->show();
+    w->raise();
+  };
 
   // Status bar and filter log. A flood reports thousands of lines a second:
   // the log window is refreshed once per turn of the event loop, and only
   // while it is shown.
   connect(&filters, &FiltersSubsystem::statusText, &form,
           [&form](const std::string& text, StatusTone tone) { form.SetStatusText(text, tone); });
-  auto refresh_log = [log, &filters, pending = std::make_shared<bool>(false)] {
-    if (!log->isVisible() || *pending) return;
-    *pending = true;
-    QTimer::singleShot(0, log, [log, &filters, pending] {
-      *pending = false;
-      log->SetLines(filters.filterLog().lines());
+  auto log_window = [this, &filters] {
+    return FilterWindow<FilterLogWindow>(*form_, "TForm40", [this, &filters](FilterLogWindow* log) {
+      connect(log, &FilterLogWindow::showToRoomRequested, this,
+              [this](const std::string& line) { root_->composer().Post(line); });
+      connect(log, &FilterLogWindow::ignoreRequested, this,
+              [&filters](const std::string& id) { filters.IgnoreUser(id, false, false, true); });
     });
   };
-  connect(&filters, &FiltersSubsystem::filterLogChanged, log, refresh_log);
-  auto show_log = [log, &filters] {
+  auto show_log = [log_window, &filters, show] {
+    FilterLogWindow* log = log_window();
     log->SetLines(filters.filterLog().lines());
-    log->show();
-    log->raise();
+    show(log);
   };
+  connect(&filters, &FiltersSubsystem::filterLogChanged, this,
+          [this, &filters, pending = std::make_shared<bool>(false)] {
+            auto* log = qobject_cast<FilterLogWindow*>(form_->SecondaryWindow("TForm40"));
+            if (!log || !log->isVisible() || *pending) return;
+            *pending = true;
+            QTimer::singleShot(0, log, [log, &filters, pending] {
+              *pending = false;
+              log->SetLines(filters.filterLog().lines());
+            });
+          });
   form.Panel10->installEventFilter(new DoubleClickFilter(form.Panel10, show_log));
-  connect(log, &FilterLogWindow::showToRoomRequested, this,
-          [this](const std::string& line) { root_->composer().Post(line); });
-  connect(log, &FilterLogWindow::ignoreRequested, this,
-          [&filters](const std::string& id) { filters.IgnoreUser(id, false, false, true); });
 
   // The ignore lists.
-  auto show_ignored = [ignored, this] { ignored->SetIds(ListOf(lists_.ignored)); };
-  connect(&filters, &FiltersSubsystem::ignoreListChanged, ignored, [ignored, show_ignored] {
-    if (ignored->isVisible()) show_ignored();
+  auto ignored_window = [this, &filters] {
+    return FilterWindow<IgnoreListWindow>(*form_, "TForm11", [this, &filters](IgnoreListWindow* w) {
+      connect(w, &IgnoreListWindow::unignoreRequested, this,
+              [&filters](const std::string& id) { filters.UnignoreUser(id); });
+    });
+  };
+  connect(&filters, &FiltersSubsystem::ignoreListChanged, this, [this] {
+    if (auto* w = qobject_cast<IgnoreListWindow*>(form_->SecondaryWindow("TForm11")))
+      w->SetIds(ListOf(lists_.ignored));
   });
-  connect(ignored, &IgnoreListWindow::unignoreRequested, this,
-          [&filters](const std::string& id) { filters.UnignoreUser(id); });
-  auto show_never = [never, this] { never->SetIds(lists_.neverIgnore.lines()); };
-  connect(&filters, &FiltersSubsystem::neverIgnoreListChanged, never, show_never);
-  connect(never, &NeverIgnoreWindow::addRequested, this,
-          [&filters](const std::string& id) { filters.AddNeverIgnore(id); });
-  connect(never, &NeverIgnoreWindow::deleteRequested, this,
-          [&filters](const std::string& id) { filters.RemoveNeverIgnore(id); });
-  connect(merge, &IgnoreMergeWindow::mergeRequested, this, [this, merge, &filters] {
-    form_->ShowMessage(filters.MergeImported(merge->Ids()));
-    merge->close();
+  auto never_window = [this, &filters] {
+    return FilterWindow<NeverIgnoreWindow>(*form_, "TForm45", [this, &filters](NeverIgnoreWindow* w) {
+      connect(w, &NeverIgnoreWindow::addRequested, this,
+              [&filters](const std::string& id) { filters.AddNeverIgnore(id); });
+      connect(w, &NeverIgnoreWindow::deleteRequested, this,
+              [&filters](const std::string& id) { filters.RemoveNeverIgnore(id); });
+    });
+  };
+  connect(&filters, &FiltersSubsystem::neverIgnoreListChanged, this, [this] {
+    if (auto* w = qobject_cast<NeverIgnoreWindow*>(form_->SecondaryWindow("TForm45")))
+      w->SetIds(lists_.neverIgnore.lines());
   });
+  auto merge_window = [this, &filters] {
+    return FilterWindow<IgnoreMergeWindow>(*form_, "TForm34", [this, &filters](IgnoreMergeWindow* merge) {
+      connect(merge, &IgnoreMergeWindow::mergeRequested, this, [this, merge, &filters] {
+        form_->ShowMessage(filters.MergeImported(merge->Ids()));
+        merge->close();
+      });
+    });
+  };
 
   // Name alerts: the window pops up after the chosen number of mentions;
   // closing it empties the list.
-  auto show_alerts = [alerts, &filters] { alerts->SetEntries(EntriesOf(filters.nameAlerts())); };
-  connect(&filters, &FiltersSubsystem::nameAlertsChanged, alerts, [alerts, show_alerts] {
-    if (alerts->isVisible()) show_alerts();
+  auto alerts_window = [this, &filters] {
+    return FilterWindow<NameAlertWindow>(*form_, "TForm25", [this, &filters](NameAlertWindow* w) {
+      connect(w, &NameAlertWindow::closed, this, [&filters, w] {
+        filters.ClearNameAlerts();
+        w->SetEntries({});
+      });
+    });
+  };
+  connect(&filters, &FiltersSubsystem::nameAlertsChanged, this, [this, &filters] {
+    auto* w = qobject_cast<NameAlertWindow*>(form_->SecondaryWindow("TForm25"));
+    if (w && w->isVisible()) w->SetEntries(EntriesOf(filters.nameAlerts()));
   });
-  connect(&filters, &FiltersSubsystem::nameAlertPopup, alerts, [alerts, show_alerts] {
-    show_alerts();
-    alerts->show();
-    alerts->raise();
-  });
-  connect(alerts, &NameAlertWindow::closed, this, [&filters, alerts] {
-    filters.ClearNameAlerts();
-    alerts->SetEntries({});
+  connect(&filters, &FiltersSubsystem::nameAlertPopup, this, [alerts_window, &filters, show] {
+    NameAlertWindow* w = alerts_window();
+    w->SetEntries(EntriesOf(filters.nameAlerts()));
+    show(w);
   });
   connect(&filters, &FiltersSubsystem::beep, this, [] { QApplication::beep(); });
   connect(&filters, &FiltersSubsystem::flashWindow, this, [this] {
@@ -166,26 +195,26 @@ void ShellApp::BindFilters() {
 
   // The windows and imports of the menus.
   CommandRegistry& c = root_->commands();
-  auto show = [](QWidget* w) {
-    w->show();
-    w->raise();
-  };
-  c.Add({"users ignored", [show, ignored, show_ignored](const CommandCall&) {
-           show_ignored();
-           show(ignored);
+  c.Add({"users ignored", [this, ignored_window, show](const CommandCall&) {
+           IgnoreListWindow* w = ignored_window();
+           w->SetIds(ListOf(lists_.ignored));
+           show(w);
          }});
-  c.Add({"never ignore list", [show, never, show_never](const CommandCall&) {
-           show_never();
-           show(never);
+  c.Add({"never ignore list", [this, never_window, show](const CommandCall&) {
+           NeverIgnoreWindow* w = never_window();
+           w->SetIds(lists_.neverIgnore.lines());
+           show(w);
          }});
-  c.Add({"who said your name", [show, alerts, show_alerts](const CommandCall&) {
-           show_alerts();
-           show(alerts);
+  c.Add({"who said your name", [alerts_window, &filters, show](const CommandCall&) {
+           NameAlertWindow* w = alerts_window();
+           w->SetEntries(EntriesOf(filters.nameAlerts()));
+           show(w);
          }});
   c.Add({"filter log", [show_log](const CommandCall&) { show_log(); }});
-  auto open_merge = [this, merge, show](const IgnoreImport& import) {
+  auto open_merge = [this, merge_window, show](const IgnoreImport& import) {
     form_->ShowMessage(import.message);
     if (!import.found) return;
+    IgnoreMergeWindow* merge = merge_window();
     merge->SetTitle(import.title);
     merge->SetIds(import.ids);
     show(merge);
