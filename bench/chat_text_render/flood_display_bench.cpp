@@ -1,0 +1,109 @@
+// A room flood through the display's end of the incoming-line chain: 100,000
+// raw lines from 20 senders run through IncomingLineChain with
+// DisplaySubsystem installed (decoder and the "display" link) into the main
+// window's display (TMyRichEdit through RichEditChatPort, offscreen, a
+// 200-line buffer). The lines arrive in chunks as reads bring them; after
+// each chunk the display is trimmed, as the dispatcher does after a read,
+// and the event loop gets control. Reported: lines per second until the last
+// line is on screen, and the longest and 99th-percentile gap between
+// event-loop turns (a 1 ms heartbeat).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "../support/loop_gaps.h"
+#include "chat_text/incoming_line_chain.h"
+#include "chat_text/subsystem/display_subsystem.h"
+#include "chat_text/ui/rich_edit_chat_port.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "shell/settings_hub.h"
+
+namespace {
+
+constexpr int kFloodLines = 100000;
+constexpr int kSenders = 20;
+
+// What a busy room sends: escape colours, bold and italic, fades,
+// alternations, colour names, client markers.
+const char* const kRaw[] = {
+    "<font face=\"Arial\" size=\"10\">hi all",
+    "<font face=\"Comic Sans MS\"><font size=\"12\"><fade #ff0000,#ffff00,#00ff00>"
+    "good evening everyone, how is it going?</fade>",
+    "<alt #ff0000,#0000ff,#00ff00>lol that was funny</alt><font Zorbit star>",
+    "\x1b[38m\x1b[1mwho wants to play?\x1b[x1m <font YHLT 2.3 build 40>",
+    "<red>brb</red> getting coffee",
+    "<font face=\"Verdana\" size=\"11\"><#0066cc>anyone from london here?",
+    "\x1b[#336699mcheck www.example.com/page for the pics\x1b[#000000m",
+    "\x1b[31mred \x1b[32mgreen \x1b[34mblue \x1b[2mand italic\x1b[x2m {braces} too",
+    "ok",
+    "\x1b[#ff8800m\x1b[1m\x1b[4mLOUD AND UNDERLINED\x1b[x4m\x1b[x1m",
+};
+
+zorbit::IncomingLine FloodLine(int i) {
+  zorbit::IncomingLine line;
+  line.sender = "flooder" + std::to_string(i % kSenders);
+  line.place = "Lobby:1";
+  // Every line differs, so the repeat check lets all of them through.
+  line.text = std::string(kRaw[i % std::size(kRaw)]) + " " + std::to_string(i);
+  return line;
+}
+
+void BM_FloodThroughDisplay(benchmark::State& state) {
+  const int chunk = static_cast<int>(state.range(0));
+  zorbit::TMyRichEdit edit;
+  edit.resize(640, 420);
+  edit.show();
+  zorbit::RichEditChatPort port(edit);
+  zorbit::SettingsHub hub;
+  zorbit::DisplaySubsystem display(hub, port);
+  zorbit::IncomingLineChain chain;
+  display.Install(chain);
+  std::vector<zorbit::IncomingLine> lines;
+  lines.reserve(kFloodLines);
+  for (int i = 0; i < kFloodLines; ++i) lines.push_back(FloodLine(i));
+
+  for (auto _ : state) {
+    LoopGaps gaps;
+    int next = 0;
+    int shown = 0;
+    bool done = false;
+    // One read's lines, then the event loop; the next read is already there.
+    std::function<void()> arrive = [&] {
+      for (int k = 0; k < chunk && next < kFloodLines; ++k, ++next) shown += chain.Run(lines[next]) ? 1 : 0;
+      display.TrimChatDisplay();
+      if (next < kFloodLines) {
+        QTimer::singleShot(0, &display, arrive);
+      } else {
+        done = true;
+      }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    gaps.Start();
+    QTimer::singleShot(0, &display, arrive);
+    while (!done) QCoreApplication::processEvents();
+    // Whatever the display still has to do for the last read.
+    QCoreApplication::processEvents();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    gaps.Stop();
+    state.SetIterationTime(seconds);
+    state.counters["lines_per_s"] = kFloodLines / seconds;
+    state.counters["max_gap_ms"] = gaps.MaxMs();
+    state.counters["p99_gap_ms"] = gaps.P99Ms();
+    state.counters["shown"] = shown;
+    state.counters["lines_left"] = edit.LineCount();
+  }
+}
+BENCHMARK(BM_FloodThroughDisplay)
+    ->ArgName("lines_per_read")
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
