@@ -6,7 +6,7 @@
 // each chunk the display is trimmed, as the dispatcher does after a read,
 // and the event loop gets control. Reported: lines per second until the last
 // line is on screen, and the longest and 99th-percentile gap between
-// event-loop turns (a 1 ms heartbeat).
+// heartbeats (1 ms timer) and length of a pass of the event loop.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -85,15 +85,17 @@ void BM_FloodThroughDisplay(benchmark::State& state) {
     clock.start();
     gaps.Start();
     QTimer::singleShot(0, &display, arrive);
-    while (!done) QCoreApplication::processEvents();
+    while (!done) gaps.Turn();
     // Whatever the display still has to do for the last read.
-    QCoreApplication::processEvents();
+    gaps.Turn();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
     state.SetIterationTime(seconds);
     state.counters["lines_per_s"] = kFloodLines / seconds;
     state.counters["max_gap_ms"] = gaps.MaxMs();
     state.counters["p99_gap_ms"] = gaps.P99Ms();
+    state.counters["max_turn_ms"] = gaps.MaxTurnMs();
+    state.counters["p99_turn_ms"] = gaps.P99TurnMs();
     state.counters["shown"] = shown;
     state.counters["lines_left"] = edit.LineCount();
   }

@@ -3,9 +3,10 @@
 // them, and a ConnectionManager (DHTML mode, so no login answer is needed)
 // reads them into the Dispatcher. The room-line handler costs `work_us`
 // microseconds of busy time per packet, standing in for the incoming chain.
-// Reported: MB/s and packets/s until the last packet is handled, and the
-// longest and 99th-percentile gap between event-loop turns (a 1 ms
-// heartbeat).
+// Reported: MB/s and packets/s until the last packet is handled, the
+// longest and 99th-percentile gap between heartbeats (1 ms timer) and
+// length of a pass of the event loop, and the most packets one pass
+// handled.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -146,7 +148,12 @@ void BM_FloodThroughConnection(benchmark::State& state) {
     clock.start();
     gaps.Start();
     conn.Connect(zorbit::ConnectionMode::kDhtml, zorbit::LoginDetails{"me", "", "cookie", ""});
-    while (handled < packets && clock.elapsed() < 300000) QCoreApplication::processEvents();
+    std::size_t most_in_a_turn = 0;
+    while (handled < packets && clock.elapsed() < 300000) {
+      const std::size_t before = handled;
+      gaps.Turn();
+      most_in_a_turn = std::max(most_in_a_turn, handled - before);
+    }
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
     state.SetIterationTime(seconds);
@@ -154,6 +161,9 @@ void BM_FloodThroughConnection(benchmark::State& state) {
     state.counters["packets_per_s"] = static_cast<double>(handled) / seconds;
     state.counters["max_gap_ms"] = gaps.MaxMs();
     state.counters["p99_gap_ms"] = gaps.P99Ms();
+    state.counters["max_turn_ms"] = gaps.MaxTurnMs();
+    state.counters["p99_turn_ms"] = gaps.P99TurnMs();
+    state.counters["most_packets_per_turn"] = static_cast<double>(most_in_a_turn);
     state.counters["lost"] = static_cast<double>(packets - handled);
     conn.CloseSockets();
   }
