@@ -2,24 +2,36 @@
 // raw lines from 20 senders run through IncomingLineChain with
 // DisplaySubsystem installed (decoder and the "display" link) into the main
 // window's display (TMyRichEdit through RichEditChatPort, offscreen, a
-// 200-line buffer). The lines arrive in chunks as reads bring them; after
-// each chunk the display is trimmed, as the dispatcher does after a read,
-// and the event loop gets control. Reported: lines per second until the last
-// line is on screen, and the longest and 99th-percentile gap between
-// heartbeats (1 ms timer) and length of a pass of the event loop.
+// 200-line buffer).
+//
+// BM_FloodThroughDisplay: the lines arrive in chunks as reads bring them;
+// after each chunk the display is trimmed, as the dispatcher does after a
+// read, and the event loop gets control.
+// BM_FloodOverConnection: the same lines as YMSG room packets from a
+// loopback peer through ConnectionManager and the Dispatcher, then one line
+// of a quiet user; timed until that line is on screen.
+//
+// Reported: lines per second, and the longest and 99th-percentile gap
+// between heartbeats (1 ms timer) and length of a pass of the event loop.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <string>
 #include <vector>
 
+#include "../support/flood_peer.h"
 #include "../support/loop_gaps.h"
 #include "chat_text/incoming_line_chain.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "chat_text/ui/rich_edit_chat_port.h"
 #include "platform/richedit/tmy_rich_edit.h"
+#include "presence/dispatcher.h"
+#include "presence/subsystem/room_subsystem.h"
+#include "protocol/connection/connection_manager.h"
 #include "shell/settings_hub.h"
 
 namespace {
@@ -107,5 +119,79 @@ BENCHMARK(BM_FloodThroughDisplay)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+class NullConnectionView : public zorbit::ConnectionView {
+ public:
+  void SetStatusText(const std::string&, zorbit::StatusTone) override {}
+  void SetStatusBarColour(zorbit::Rgb) override {}
+  void FadeStatusBar(zorbit::Rgb, int) override {}
+  void FadeStatusBarToScheme(int) override {}
+  void AppendChatLine(const std::string&) override {}
+  bool ScrollOn() const override { return true; }
+  void SetScrollOn(bool) override {}
+  void ScrollChatToEnd() override {}
+  void PlaySound(const std::string&) override {}
+  void ShowLoginDialog() override {}
+  void StartTicker() override {}
+  void StopTicker() override {}
+  void ClearOnlineFriends() override {}
+  void SetInRoom(bool) override {}
+  void CountSent(std::int64_t) override {}
+  void CountReceived(std::int64_t) override {}
+};
+
+void BM_FloodOverConnection(benchmark::State& state) {
+  std::string flood;
+  for (int i = 0; i < kFloodLines; ++i) {
+    const zorbit::IncomingLine line = FloodLine(i);
+    flood += YmsgRoomPacket(line.sender, line.text);
+  }
+  flood += YmsgRoomPacket("quiet", "the quiet one speaks");
+
+  for (auto _ : state) {
+    zorbit::TMyRichEdit edit;
+    edit.resize(640, 420);
+    edit.show();
+    zorbit::RichEditChatPort port(edit);
+    zorbit::SettingsHub hub;
+    zorbit::DisplaySubsystem display(hub, port);
+    zorbit::IncomingLineChain chain;
+    display.Install(chain);
+    zorbit::Dispatcher dispatcher(display);
+    int shown = 0;
+    dispatcher.SetSlot(zorbit::HandlerSlot::kRoomLine, [&](std::string_view p) {
+      if (auto line = zorbit::ReadYmsgRoomLine(p)) shown += chain.Run(std::move(*line)) ? 1 : 0;
+    });
+    NullConnectionView view;
+    zorbit::PacketLog log;
+    FloodPeer peer(flood);
+    zorbit::ServerConfig servers;
+    servers.dhtml_chat = {{"127.0.0.1", "127.0.0.1"}, {peer.port(), peer.port()}};
+    zorbit::ConnectionManager conn(view, dispatcher, log, servers);
+
+    LoopGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    gaps.Start();
+    conn.Connect(zorbit::ConnectionMode::kDhtml, zorbit::LoginDetails{"me", "", "cookie", ""});
+    auto quietShown = [&] {
+      const QTextBlock last = edit.document()->lastBlock().previous();
+      return last.isValid() && last.text().startsWith(QStringLiteral("quiet"));
+    };
+    while (!quietShown() && clock.elapsed() < 300000) gaps.Turn();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    gaps.Stop();
+    state.SetIterationTime(seconds);
+    state.counters["lines_per_s"] = (kFloodLines + 1) / seconds;
+    state.counters["max_gap_ms"] = gaps.MaxMs();
+    state.counters["p99_gap_ms"] = gaps.P99Ms();
+    state.counters["max_turn_ms"] = gaps.MaxTurnMs();
+    state.counters["p99_turn_ms"] = gaps.P99TurnMs();
+    state.counters["shown"] = shown;
+    state.counters["lines_left"] = edit.LineCount();
+    conn.CloseSockets();
+  }
+}
+BENCHMARK(BM_FloodOverConnection)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

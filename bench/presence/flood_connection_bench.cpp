@@ -12,17 +12,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
+#include "../support/flood_peer.h"
 #include "../support/loop_gaps.h"
 #include "presence/dispatcher.h"
 #include "protocol/connection/connection_manager.h"
@@ -60,59 +53,11 @@ class NullDispatchView : public zorbit::DispatchView {
   bool ProcessGamesMessages() const override { return false; }
 };
 
-std::string Be16(std::size_t n) { return {static_cast<char>((n >> 8) & 0xFF), static_cast<char>(n & 0xFF)}; }
-
-// Server-to-client room message: room, sender, text.
 std::string RoomPacket(int i) {
-  const std::string text = "<font face=\"Arial\">flood line number " + std::to_string(i) +
-                           std::string(static_cast<std::size_t>(i % 60), 'x');
-  const std::string payload = std::string("104\xC0\x80Lobby:1\xC0\x80") + "109\xC0\x80" "flooder" +
-                              std::to_string(i % 20) + "\xC0\x80" "117\xC0\x80" + text + "\xC0\x80";
-  return std::string("YMSG\x00\x0B\x00\x00", 8) + Be16(payload.size()) + Be16(168) +
-         std::string(8, '\0') + payload;
+  return YmsgRoomPacket("flooder" + std::to_string(i % 20),
+                        "<font face=\"Arial\">flood line number " + std::to_string(i) +
+                            std::string(static_cast<std::size_t>(i % 60), 'x'));
 }
-
-// Listens on 127.0.0.1; the thread accepts one client, writes the flood and
-// keeps the connection open until told to stop.
-class FloodPeer {
- public:
-  explicit FloodPeer(std::string bytes) : bytes_(std::move(bytes)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] {
-      const int c = ::accept(listen_, nullptr, nullptr);
-      if (c < 0) return;
-      for (std::size_t at = 0; at < bytes_.size();) {
-        const ssize_t n = ::send(c, bytes_.data() + at, bytes_.size() - at, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-      }
-      while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      ::close(c);
-    });
-  }
-  ~FloodPeer() {
-    stop_ = true;
-    ::shutdown(listen_, SHUT_RDWR);
-    thread_.join();
-    ::close(listen_);
-  }
-  quint16 port() const { return port_; }
-
- private:
-  std::string bytes_;
-  int listen_ = -1;
-  quint16 port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 void Spin(std::int64_t us) {
   if (us <= 0) return;

@@ -267,11 +267,13 @@ TEST(InputCap, UnpausedGarbageNeverAccumulates) {
 
 // --- Slicing ----------------------------------------------------------------
 
-// `bytes` worth of numbered 1 KiB room packets.
+// `bytes` worth of numbered room packets of one size.
 std::vector<std::string> Flood(std::size_t bytes) {
   std::vector<std::string> packets;
-  for (std::size_t total = 0; total < bytes; total += packets.back().size())
-    packets.push_back(YmsgPacket(168, std::to_string(packets.size()) + std::string(1000, 'f')));
+  for (std::size_t total = 0; total < bytes; total += packets.back().size()) {
+    const std::string n = std::to_string(packets.size());
+    packets.push_back(YmsgPacket(168, std::string(8 - n.size(), '0') + n + std::string(1000, 'f')));
+  }
   return packets;
 }
 
@@ -281,17 +283,27 @@ std::string Joined(const std::vector<std::string>& packets) {
   return all;
 }
 
+// Resuming dispatches one slice at once and the rest in later turns; a
+// pause between them collects the rest again, in order.
 TEST(Slicing, ResumingALongPauseDispatchesOneSliceNowAndTheRestInOrderLater) {
   Rig rig;
   rig.Open(M::kDhtml);
   rig.conn.SetPaused(true);
   const std::vector<std::string> sent = Flood(4 * ConnectionManager::kDispatchSlice);
-  rig.peer.Send(Joined(sent), rig.view);
-  ASSERT_EQ(rig.conn.pending_input().size(), Joined(sent).size());
+  const std::string all = Joined(sent);
+  rig.peer.Send(all, rig.view);
+  ASSERT_EQ(rig.conn.pending_input().size(), all.size());
   rig.conn.ResumeDispatch();
   const std::size_t now = rig.sink.packets.size();
   EXPECT_GT(now, 0u);
   EXPECT_LE(now * sent[0].size(), ConnectionManager::kDispatchSlice + sent[0].size());
+
+  rig.conn.SetPaused(true);
+  const std::string rest = all.substr(now * sent[0].size());
+  ASSERT_TRUE(WaitUntil([&] { return rig.conn.pending_input() == rest; }));
+  EXPECT_EQ(rig.sink.packets.size(), now);
+
+  rig.conn.ResumeDispatch();
   ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == sent.size(); }));
   EXPECT_EQ(rig.sink.packets, sent);
   EXPECT_TRUE(rig.conn.pending_input().empty());
