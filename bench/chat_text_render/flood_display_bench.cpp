@@ -8,8 +8,10 @@
 // after each chunk the display is trimmed, as the dispatcher does after a
 // read, and the event loop gets control.
 // BM_FloodOverConnection: the same lines as YMSG room packets from a
-// loopback peer through ConnectionManager and the Dispatcher, then one line
-// of a quiet user; timed until that line is on screen.
+// loopback peer through the connections (ConnectionSubsystem in YMSG mode,
+// joined to the display as the composition root joins them, with the main
+// window's one-second tick) and the Dispatcher, then one line of a quiet
+// user; timed until that line is on screen.
 //
 // Reported: lines per second, and the longest and 99th-percentile gap
 // between heartbeats (1 ms timer) and length of a pass of the event loop.
@@ -32,6 +34,7 @@
 #include "presence/dispatcher.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/connection_manager.h"
+#include "protocol/subsystem/connection_subsystem.h"
 #include "shell/settings_hub.h"
 
 namespace {
@@ -120,26 +123,6 @@ BENCHMARK(BM_FloodThroughDisplay)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-class NullConnectionView : public zorbit::ConnectionView {
- public:
-  void SetStatusText(const std::string&, zorbit::StatusTone) override {}
-  void SetStatusBarColour(zorbit::Rgb) override {}
-  void FadeStatusBar(zorbit::Rgb, int) override {}
-  void FadeStatusBarToScheme(int) override {}
-  void AppendChatLine(const std::string&) override {}
-  bool ScrollOn() const override { return true; }
-  void SetScrollOn(bool) override {}
-  void ScrollChatToEnd() override {}
-  void PlaySound(const std::string&) override {}
-  void ShowLoginDialog() override {}
-  void StartTicker() override {}
-  void StopTicker() override {}
-  void ClearOnlineFriends() override {}
-  void SetInRoom(bool) override {}
-  void CountSent(std::int64_t) override {}
-  void CountReceived(std::int64_t) override {}
-};
-
 void BM_FloodOverConnection(benchmark::State& state) {
   std::string flood;
   for (int i = 0; i < kFloodLines; ++i) {
@@ -162,18 +145,33 @@ void BM_FloodOverConnection(benchmark::State& state) {
     dispatcher.SetSlot(zorbit::HandlerSlot::kRoomLine, [&](std::string_view p) {
       if (auto line = zorbit::ReadYmsgRoomLine(p)) shown += chain.Run(std::move(*line)) ? 1 : 0;
     });
-    NullConnectionView view;
-    zorbit::PacketLog log;
     FloodPeer peer(flood);
     zorbit::ServerConfig servers;
-    servers.dhtml_chat = {{"127.0.0.1", "127.0.0.1"}, {peer.port(), peer.port()}};
-    zorbit::ConnectionManager conn(view, dispatcher, log, servers);
+    servers.messenger = {{"127.0.0.1", "127.0.0.1"}, {peer.port(), peer.port()}};
+    // The connections and the display as the composition root joins them.
+    zorbit::ConnectionSubsystem connections(hub, dispatcher, servers);
+    zorbit::ConnectionManager& conn = connections.manager();
+    connections.SetScrollQuery([&display] { return display.display().ScrollChecked(); });
+    QObject::connect(&connections, &zorbit::ConnectionSubsystem::chatLine, &display,
+                     [&display](const std::string& t) { display.WriteLine(t); });
+    QObject::connect(&connections, &zorbit::ConnectionSubsystem::scrollRequested, &display,
+                     &zorbit::DisplaySubsystem::SetScrollOn);
+    QObject::connect(&connections, &zorbit::ConnectionSubsystem::scrollToEnd, &display,
+                     &zorbit::DisplaySubsystem::ScrollToEnd);
+    QObject::connect(&display, &zorbit::DisplaySubsystem::pausedChanged, &connections,
+                     [&conn](bool on) { conn.SetPaused(on); });
+    QObject::connect(&display, &zorbit::DisplaySubsystem::pendingInputWanted, &connections,
+                     [&conn] { conn.ResumeDispatch(); });
+    // The main window's one-second tick.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &display, [&display] { display.Tick(false); });
+    tick.start(1000);
 
     LoopGaps gaps;
     QElapsedTimer clock;
     clock.start();
     gaps.Start();
-    conn.Connect(zorbit::ConnectionMode::kDhtml, zorbit::LoginDetails{"me", "", "cookie", ""});
+    conn.Connect(zorbit::ConnectionMode::kYmsg, zorbit::LoginDetails{"me", "", "", ""});
     auto quietShown = [&] {
       const QTextBlock last = edit.document()->lastBlock().previous();
       return last.isValid() && last.text().startsWith(QStringLiteral("quiet"));

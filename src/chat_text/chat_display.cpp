@@ -183,7 +183,7 @@ bool ChatDisplay::QueueRoomLine(const ChatSpeaker& speaker, const DecodedLine& l
   DropOverflow();
   if (hooks_.lineShown) hooks_.lineShown(speaker.id, lastShown_);
   if (!hooks_.flushWanted) {
-    FlushPending();
+    RenderWaiting(/*trim=*/false);
   } else if (queued_.size() == 1) {
     hooks_.flushWanted();
   }
@@ -193,7 +193,7 @@ bool ChatDisplay::QueueRoomLine(const ChatSpeaker& speaker, const DecodedLine& l
 bool ChatDisplay::ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& line,
                                bool isEmote) {
   if (!QueueRoomLine(speaker, line, isEmote)) return false;
-  FlushPending();
+  RenderWaiting(/*trim=*/false);
   return true;
 }
 
@@ -206,17 +206,20 @@ void ChatDisplay::DropOverflow() {
   }
 }
 
-void ChatDisplay::FlushPending() {
+void ChatDisplay::FlushPending() { RenderWaiting(/*trim=*/true); }
+
+void ChatDisplay::RenderWaiting(bool trim) {
   if (queued_.empty()) return;
   DropOverflow();
   // Taken out first: the port may be one that flushes before each call.
   std::deque<QueuedLine> lines;
   lines.swap(queued_);
-  const std::optional<int> trim = std::exchange(trimAfterFlush_, std::nullopt);
+  std::optional<int> limit = std::exchange(trimAfterFlush_, std::nullopt);
+  if (trim && !limit) limit = 0;
   port_.BeginUpdate();
   for (const QueuedLine& q : lines) RenderRoomLine(q);
   // Inside the same update, so the display is laid out once.
-  if (trim) TrimDisplay(*trim);
+  if (limit) TrimDisplay(*limit);
   port_.EndUpdate();
   port_.ScrollToEnd();
   if (hooks_.showSentLines) hooks_.showSentLines(sentLines_);

@@ -110,15 +110,16 @@ class ChatDisplay {
   // shown (not for an ignored speaker, a repeat of the last shown line, or
   // no text); the repeat check of the next line sees it at once.
   bool QueueRoomLine(const ChatSpeaker& speaker, const DecodedLine& line, bool isEmote);
-  // Renders the waiting room lines in one update, then trims when a trim
-  // was asked for meanwhile, and scrolls to the end. While "Scroll" is
-  // checked only the last chat-buffer-full is rendered: the display would
-  // trim the earlier ones anyway; they count as skipped.
+  // Renders the waiting room lines in one update, trims the display to its
+  // buffer (TrimDisplay, inside the same update) and scrolls to the end.
+  // While "Scroll" is checked only the last chat-buffer-full is rendered:
+  // the trim would delete the earlier ones anyway; they count as skipped.
   void FlushPending();
   std::size_t WaitingLines() const { return queued_.size(); }
   // Shown room lines that were never rendered, since the start.
   std::int64_t SkippedLines() const { return skipped_; }
-  // QueueRoomLine, then FlushPending.
+  // QueueRoomLine, then renders the waiting lines at once (trimming only
+  // when a trim was asked for while they waited).
   bool ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& line, bool isEmote);
 
   // An own line is being rendered (blocks the resume by mouse press).
@@ -167,6 +168,7 @@ class ChatDisplay {
   int LineLimit() const;
   // Drops waiting lines that the display would trim after rendering them.
   void DropOverflow();
+  void RenderWaiting(bool trim);
   void RenderRoomLine(const QueuedLine& q);
   void WriteSpeaker(const ChatSpeaker& speaker, bool isEmote);
   void WriteMessage(const DecodedLine& line);

@@ -86,6 +86,10 @@ TEST(DisplayBatch, ALineIsDecidedAtOnceAndRenderedWhenTheEventLoopRuns) {
   EXPECT_FALSE(d.Say("bob", "hello"));
   EXPECT_EQ(d.subsystem.display().LastShownText(), "hello");
   EXPECT_TRUE(d.Say("bob", "hello again"));
+  // The scroll of every arrival and the dispatcher's trim after its read
+  // are left to the batch.
+  d.subsystem.ScrollToEnd();
+  d.subsystem.TrimChatDisplay();
   EXPECT_EQ(d.port.text, "");
   ASSERT_TRUE(WaitFor([&] { return d.subsystem.display().WaitingLines() == 0; }));
   EXPECT_EQ(d.port.text, "alice: [rtf]\nbob: [rtf]\n");
@@ -93,7 +97,7 @@ TEST(DisplayBatch, ALineIsDecidedAtOnceAndRenderedWhenTheEventLoopRuns) {
 }
 
 // 120 lines before the batch with a 50-line buffer: with "Scroll" checked
-// the display would trim all but the last of them, so only those are
+// the batch's trim would delete all but the last of them, so only those are
 // rendered and the others counted; with "Scroll" unchecked nothing is
 // trimmed, so all are rendered.
 TEST(DisplayBatch, OnlyTheLastBufferFullIsRenderedWhileTheDisplayTrims) {
@@ -106,9 +110,6 @@ TEST(DisplayBatch, OnlyTheLastBufferFullIsRenderedWhileTheDisplayTrims) {
     Display d(50);
     if (!c.scroll) d.subsystem.display().OnDisplayMousePress();
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(d.Say("u" + std::to_string(i), "line " + std::to_string(i)));
-    // The dispatcher's trim after its read waits for the batch.
-    d.subsystem.TrimChatDisplay();
-    EXPECT_EQ(d.port.deletes, 0);
     d.subsystem.FlushPending();
     EXPECT_EQ(d.RenderedLines(), c.rendered) << c.scroll;
     EXPECT_EQ(d.subsystem.display().SkippedLines(), c.skipped) << c.scroll;
