@@ -1,6 +1,7 @@
 #include "chat_text/chat_display.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "chat_text/rtf_builder.h"
 #include "chat_text/text_helpers.h"
@@ -51,11 +52,22 @@ ChatDisplay::ChatDisplay(ChatDisplayPort& port, ChatDisplayOptions options,
 
 void ChatDisplay::InsertRtf(std::string_view rtf) { port_.InsertRtf(rtf); }
 
-void ChatDisplay::ScrollToEnd() { port_.ScrollToEnd(); }
+void ChatDisplay::ScrollToEnd() {
+  if (!queued_.empty()) return;
+  port_.ScrollToEnd();
+}
+
+int ChatDisplay::LineLimit() const {
+  return options_.chatBuffer > 0 ? options_.chatBuffer : kDefaultLimit;
+}
 
 void ChatDisplay::TrimDisplay(int limit) {
   if (!scrollChecked_) return;
-  if (limit <= 0) limit = options_.chatBuffer > 0 ? options_.chatBuffer : kDefaultLimit;
+  if (!queued_.empty()) {
+    trimAfterFlush_ = limit;
+    return;
+  }
+  if (limit <= 0) limit = LineLimit();
   // Each step removes characters, so the loop ends with the text at the
   // latest (a limit of one line would otherwise never be reached). The
   // steps of one trim are one change of the display, laid out once.
@@ -120,7 +132,6 @@ void ChatDisplay::WriteMessage(const DecodedLine& line) {
       style.italic = section.italic;
       style.underline = section.underline;
       port_.InsertRtf(BuildRtf(line.Markup, true, true, style, section.text, smileys_));
-      lastShown_ = PlainText(line.SectionText);
       break;
     }
     case LineEffect::Alw: {
@@ -142,7 +153,6 @@ void ChatDisplay::WriteMessage(const DecodedLine& line) {
         word.colour = piece.colour;
         port_.InsertText(piece.text, word);
       }
-      lastShown_ = PlainText(line.SectionText);
       break;
     }
     case LineEffect::None: {
@@ -154,24 +164,70 @@ void ChatDisplay::WriteMessage(const DecodedLine& line) {
       // stays the only bold word.
       const std::string text = WithoutTrailingCrLf(line.Text);
       port_.InsertRtf(BuildRtf(line.Markup, true, true, style, text, smileys_));
-      lastShown_ = PlainText(text);
       break;
     }
   }
 }
 
-bool ChatDisplay::ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& line,
-                               bool isEmote) {
+bool ChatDisplay::QueueRoomLine(const ChatSpeaker& speaker, const DecodedLine& line,
+                                bool isEmote) {
   if (speaker.ignored) return false;
-  const std::string key = RepeatKey(line);
+  std::string key = RepeatKey(line);
   if (key == lastShown_) return false;
   const bool nothingVisible =
       line.VisibleText.empty() && (line.Effect == LineEffect::None || line.SectionText.empty());
   if (nothingVisible) return false;
 
+  lastShown_ = std::move(key);
+  queued_.push_back(QueuedLine{speaker, line, isEmote});
+  DropOverflow();
+  if (hooks_.lineShown) hooks_.lineShown(speaker.id, lastShown_);
+  if (!hooks_.flushWanted) {
+    RenderWaiting(/*trim=*/false);
+  } else if (queued_.size() == 1) {
+    hooks_.flushWanted();
+  }
+  return true;
+}
+
+bool ChatDisplay::ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& line,
+                               bool isEmote) {
+  if (!QueueRoomLine(speaker, line, isEmote)) return false;
+  RenderWaiting(/*trim=*/false);
+  return true;
+}
+
+void ChatDisplay::DropOverflow() {
+  if (!scrollChecked_) return;
+  const std::size_t limit = static_cast<std::size_t>(LineLimit());
+  while (queued_.size() > limit) {
+    queued_.pop_front();
+    ++skipped_;
+  }
+}
+
+void ChatDisplay::FlushPending() { RenderWaiting(/*trim=*/true); }
+
+void ChatDisplay::RenderWaiting(bool trim) {
+  if (queued_.empty()) return;
+  DropOverflow();
+  // Taken out first: the port may be one that flushes before each call.
+  std::deque<QueuedLine> lines;
+  lines.swap(queued_);
+  std::optional<int> limit = std::exchange(trimAfterFlush_, std::nullopt);
+  if (trim && !limit) limit = 0;
   port_.BeginUpdate();
+  for (const QueuedLine& q : lines) RenderRoomLine(q);
+  // Inside the same update, so the display is laid out once.
+  if (limit) TrimDisplay(*limit);
+  port_.EndUpdate();
+  port_.ScrollToEnd();
+  if (hooks_.showSentLines) hooks_.showSentLines(sentLines_);
+}
+
+void ChatDisplay::RenderRoomLine(const QueuedLine& q) {
   if (options_.visagioOn && hooks_.avatarRtf) {
-    const std::string file = AvatarPictureFile(speaker.avatarName);
+    const std::string file = AvatarPictureFile(q.speaker.avatarName);
     if (!file.empty()) {
       const std::string picture = hooks_.avatarRtf(file);
       if (!picture.empty()) {
@@ -180,15 +236,10 @@ bool ChatDisplay::ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& li
       }
     }
   }
-  WriteSpeaker(speaker, isEmote);
-  WriteMessage(line);
+  WriteSpeaker(q.speaker, q.isEmote);
+  WriteMessage(q.line);
   ResetSelection();
   port_.NewParagraph(selection_);
-  port_.EndUpdate();
-  port_.ScrollToEnd();
-  if (hooks_.showSentLines) hooks_.showSentLines(sentLines_);
-  if (hooks_.lineShown) hooks_.lineShown(speaker.id, key);
-  return true;
 }
 
 void ChatDisplay::FinishLine(bool ownLine) {
@@ -283,6 +334,9 @@ std::string ChatDisplay::TextForSaving() const {
 }
 
 void ChatDisplay::ClearChatText() {
+  skipped_ += static_cast<std::int64_t>(queued_.size());
+  queued_.clear();
+  trimAfterFlush_.reset();
   port_.Clear();
   sentLines_ = 0;
   if (hooks_.showSentLines) hooks_.showSentLines(sentLines_);

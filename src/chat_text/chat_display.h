@@ -5,8 +5,16 @@
 // pause while the user selects text, Find, saving and clearing. It writes
 // into the rich-text control only through ChatDisplayPort and reaches the
 // rest of the program through the hooks, so it runs headless in tests.
+//
+// Room lines of a flood are rendered in batches: QueueRoomLine decides at
+// once whether a line is shown and keeps it; FlushPending renders what
+// waits in one update, only as many of the last lines as the chat buffer
+// keeps. The running client gives the display a FlushingChatPort, so any
+// other use of the port renders the waiting lines first.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +63,9 @@ struct ChatDisplayHooks {
   std::function<std::string(const std::string& file)> avatarRtf;
   // A line was shown: the automatic replies get the speaker and plain text.
   std::function<void(const std::string& speaker, const std::string& plain)> lineShown;
+  // Room lines wait to be rendered: FlushPending should run once the event
+  // loop gets control again. Without it every line is rendered at once.
+  std::function<void()> flushWanted;
 };
 
 // The avatar picture file of an avatar name, relative to the program
@@ -88,13 +99,27 @@ class ChatDisplay {
 
   // Streams RTF in at the end (the selection is always there).
   void InsertRtf(std::string_view rtf);
+  // While room lines wait, the batch that renders them scrolls.
   void ScrollToEnd();
   // While "Scroll" is checked and the display has at least `limit` lines
-  // (the chat buffer when 0), deletes its first 300 characters.
+  // (the chat buffer when 0), deletes its first 300 characters. While room
+  // lines wait, the batch that renders them trims after them.
   void TrimDisplay(int limit);
 
-  // Appends one incoming room line. Returns whether it was shown (not for
-  // an ignored speaker, a repeat of the last shown line, or no text).
+  // Takes one incoming room line for the next batch. Returns whether it is
+  // shown (not for an ignored speaker, a repeat of the last shown line, or
+  // no text); the repeat check of the next line sees it at once.
+  bool QueueRoomLine(const ChatSpeaker& speaker, const DecodedLine& line, bool isEmote);
+  // Renders the waiting room lines in one update, trims the display to its
+  // buffer (TrimDisplay, inside the same update) and scrolls to the end.
+  // While "Scroll" is checked only the last chat-buffer-full is rendered:
+  // the trim would delete the earlier ones anyway; they count as skipped.
+  void FlushPending();
+  std::size_t WaitingLines() const { return queued_.size(); }
+  // Shown room lines that were never rendered, since the start.
+  std::int64_t SkippedLines() const { return skipped_; }
+  // QueueRoomLine, then renders the waiting lines at once (trimming only
+  // when a trim was asked for while they waited).
   bool ShowRoomLine(const ChatSpeaker& speaker, const DecodedLine& line, bool isEmote);
 
   // An own line is being rendered (blocks the resume by mouse press).
@@ -125,6 +150,8 @@ class ChatDisplay {
             bool matchCase);
   // The display's lines as the file "Save Chat Text" writes (CR LF ends).
   std::string TextForSaving() const;
+  // Waiting room lines are dropped (counted as skipped), then the display
+  // is emptied.
   void ClearChatText();
   void CountSentLine();
   int SentLines() const { return sentLines_; }
@@ -133,6 +160,16 @@ class ChatDisplay {
   const TextStyle& Selection() const { return selection_; }
 
  private:
+  struct QueuedLine {
+    ChatSpeaker speaker;
+    DecodedLine line;
+    bool isEmote = false;
+  };
+  int LineLimit() const;
+  // Drops waiting lines that the display would trim after rendering them.
+  void DropOverflow();
+  void RenderWaiting(bool trim);
+  void RenderRoomLine(const QueuedLine& q);
   void WriteSpeaker(const ChatSpeaker& speaker, bool isEmote);
   void WriteMessage(const DecodedLine& line);
   void ApplyOffCodes(bool boldOff, bool italicOff, bool underlineOff);
@@ -152,6 +189,9 @@ class ChatDisplay {
   bool scrollChecked_ = true;
   bool ownLineRendering_ = false;
   int sentLines_ = 0;
+  std::deque<QueuedLine> queued_;
+  std::optional<int> trimAfterFlush_;  // the limit of a trim asked for while lines wait
+  std::int64_t skipped_ = 0;
 };
 
 }  // namespace zorbit

@@ -24,8 +24,8 @@ Rgb ChatColourRgb(ChatColour colour) {
 DisplaySubsystem::DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObject* parent)
     : QObject(parent),
       hub_(hub),
-      port_(port),
-      display_(port, ChatDisplayOptions{},
+      port_(port, [this] { display_.FlushPending(); }),
+      display_(port_, ChatDisplayOptions{},
                ChatDisplayHooks{
                    .status = [this](const std::string& t) { emit statusText(t, StatusTone::kNormal); },
                    .showMessage = [this](const std::string& t) { emit message(t); },
@@ -36,6 +36,7 @@ DisplaySubsystem::DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObj
                    .showSentLines = [this](int n) { emit sentLinesChanged(n); },
                    .avatarRtf = nullptr,
                    .lineShown = nullptr,
+                   .flushWanted = [this] { PostFlush(); },
                }),
       log_(ChatLog::Hooks{
           .logsFolder = [] { return EnsureFolder(DataFolder::Logs, AppDir()); },
@@ -43,6 +44,18 @@ DisplaySubsystem::DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObj
           .reportError = [this](const std::string& t) { emit statusText(t, StatusTone::kAlert); },
       }) {
   hub_.Subscribe(this, SettingsGroup::kDisplay | SettingsGroup::kLogging, [this] { ApplySettings(); });
+}
+
+void DisplaySubsystem::PostFlush() {
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushPosted_ = false;
+        display_.FlushPending();
+      },
+      Qt::QueuedConnection);
 }
 
 void DisplaySubsystem::ApplySettings() {
@@ -89,7 +102,7 @@ void DisplaySubsystem::Install(IncomingLineChain& chain) {
   chain.Add(LineStage::kShow, "display", [this](LineContext& c) {
     if (!c.decoded) return LinkResult::kStop;
     if (c.who.id.empty()) c.who.id = c.line.sender;
-    c.shown = display_.ShowRoomLine(c.who, *c.decoded, c.line.emote);
+    c.shown = display_.QueueRoomLine(c.who, *c.decoded, c.line.emote);
     return LinkResult::kContinue;
   });
 }

@@ -3,6 +3,11 @@
 // logic and the day's log, writes the notices of the other subsystems into
 // the display, ends the incoming-line chain by showing the line, and
 // applies the display, decoder and logging settings live.
+//
+// Room lines are rendered in one batch when the event loop next gets
+// control (see ChatDisplay::FlushPending); `port()` is the display's port
+// behind a FlushingChatPort, so notices, the own-line echo and every other
+// use of it come after the lines that arrived before them.
 #include <QObject>
 
 #include <string>
@@ -10,6 +15,7 @@
 
 #include "chat_text/chat_display.h"
 #include "chat_text/chat_log.h"
+#include "chat_text/flushing_chat_port.h"
 #include "chat_text/incoming_line_chain.h"
 #include "platform/status_tone.h"
 #include "presence/dispatch_view.h"
@@ -28,6 +34,9 @@ class DisplaySubsystem : public QObject, public DispatchView {
   ChatDisplay& display() { return display_; }
   ChatLog& log() { return log_; }
   ChatDisplayPort& port() { return port_; }
+  // Renders the room lines that wait for the next batch now (callers that
+  // read the control itself, tests).
+  void FlushPending() { display_.FlushPending(); }
 
   // The display's link at the end of the chain, and the decoder options.
   void Install(IncomingLineChain& chain);
@@ -40,7 +49,7 @@ class DisplaySubsystem : public QObject, public DispatchView {
   void ChatWrite(const std::string& text, ChatStyle style);
   void ChatNewLine();
   void SetScrollOn(bool on);
-  void ScrollToEnd() { port_.ScrollToEnd(); }
+  void ScrollToEnd() { display_.ScrollToEnd(); }
   // The one-second tick: resume scrolling when the display is idle.
   void Tick(bool display_has_focus) { display_.OnTimerTick(display_has_focus); }
 
@@ -50,7 +59,7 @@ class DisplaySubsystem : public QObject, public DispatchView {
   // DispatchView.
   void AppendChatLine(const std::string& text) override { WriteLine(text); }
   void AppendChatRuns(const std::vector<ChatRun>& runs) override;
-  void ScrollChatToEnd() override { port_.ScrollToEnd(); }
+  void ScrollChatToEnd() override { display_.ScrollToEnd(); }
   void TrimChatDisplay() override { display_.TrimDisplay(0); }
   bool ProcessGamesMessages() const override;
 
@@ -65,10 +74,12 @@ class DisplaySubsystem : public QObject, public DispatchView {
 
  private:
   void ApplySettings();
+  void PostFlush();
 
   SettingsHub& hub_;
-  ChatDisplayPort& port_;
+  FlushingChatPort port_;
   ChatDisplay display_;
+  bool flushPosted_ = false;
   ChatLog log_;
 };
 

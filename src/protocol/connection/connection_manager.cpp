@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "protocol/connection/connection_texts.h"
@@ -52,7 +54,33 @@ int SocketErrorCode(QAbstractSocket::SocketError error) {
   }
 }
 
+// Where the whole packets at the front of `b` reach `budget` bytes (at
+// least one packet is taken), or b.size() when they end before that at
+// bytes that are not a whole packet (the dispatcher keeps those).
+std::size_t SliceEnd(WireProtocol protocol, std::string_view b, std::size_t budget) {
+  std::size_t end = 0;
+  do {
+    const Frame f = NextFrame(protocol, b.substr(end));
+    if (f.status != FrameStatus::kWhole) return b.size();
+    end += f.length;
+  } while (end < budget && end < b.size());
+  return end;
+}
+
 }  // namespace
+
+class ConnectionManager::Turn {
+ public:
+  explicit Turn(ConnectionManager& m) : m_(m) {
+    if (m_.turn_depth_++ == 0) m_.slice_left_ = kDispatchSlice;
+  }
+  ~Turn() { --m_.turn_depth_; }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  ConnectionManager& m_;
+};
 
 ConnectionManager::ConnectionManager(ConnectionView& view, PacketSink& sink,
                                      PacketLog& log, ServerConfig servers,
@@ -66,6 +94,7 @@ ConnectionManager::ConnectionManager(ConnectionView& view, PacketSink& sink,
   for (std::size_t i = 0; i < sockets_.size(); ++i) {
     const auto mode = static_cast<ConnectionMode>(i);
     auto* s = new QTcpSocket(this);
+    s->setReadBufferSize(kSocketReadBuffer);
     sockets_[i] = s;
     connect(s, &QAbstractSocket::stateChanged, this,
             [this, mode](QAbstractSocket::SocketState st) { OnStateChanged(mode, st); });
@@ -195,6 +224,9 @@ void ConnectionManager::SendKeepAlive() {
 
 void ConnectionManager::CloseSockets() {
   for (QTcpSocket* s : sockets_) s->abort();
+  // Nothing of the closed streams is dispatched any more.
+  deferred_.clear();
+  deferred_bytes_ = 0;
 }
 
 bool ConnectionManager::AnySocketOpen() const {
@@ -238,6 +270,7 @@ void ConnectionManager::OnConnected(ConnectionMode mode) {
 }
 
 void ConnectionManager::OnDisconnected(ConnectionMode mode) {
+  if (!quiet_close_ && !closing_) DrainBeforeClose();
   SocketState& st = state(mode);
   const bool error_reported = std::exchange(st.error_reported, false);
   if (quiet_close_ || closing_ || error_reported) {
@@ -263,6 +296,7 @@ void ConnectionManager::OnDisconnected(ConnectionMode mode) {
 void ConnectionManager::OnError(ConnectionMode mode, QAbstractSocket::SocketError error) {
   // A peer closing is the disconnect event's to report.
   if (error == QAbstractSocket::RemoteHostClosedError || quiet_close_ || closing_) return;
+  DrainBeforeClose();
   if (options_.message_sounds) view_.PlaySound(conn_text::kErrorSound);
   view_.StopTicker();
   view_.FadeStatusBar(kRed, kFadeSteps);
@@ -278,23 +312,83 @@ void ConnectionManager::OnError(ConnectionMode mode, QAbstractSocket::SocketErro
 // ---------------------------------------------------------------- reading
 
 void ConnectionManager::OnReadyRead(ConnectionMode mode) {
-  QTcpSocket& s = socket(mode);
-  // Loop until the socket is empty: bytes that arrived while a handler ran
-  // a nested event loop raise no new read event of their own.
-  for (;;) {
-    const QByteArray data = s.readAll();
-    if (data.isEmpty()) break;
-    view_.CountReceived(data.size());
-    std::string b(data.constData(), static_cast<std::size_t>(data.size()));
-    if (dispatching_) {
-      deferred_bytes_ += b.size();
-      deferred_.push_back({mode, std::move(b)});
+  if (dispatching_) {
+    // A handler runs a nested event loop: what arrives waits for it to
+    // return. Loop until the socket is empty, as bytes that arrive while
+    // the loop runs raise no new read event of their own.
+    QTcpSocket& s = socket(mode);
+    for (;;) {
+      const QByteArray data = s.readAll();
+      if (data.isEmpty()) break;
+      view_.CountReceived(data.size());
+      deferred_bytes_ += static_cast<std::size_t>(data.size());
+      deferred_.push_back({mode, std::string(data.constData(), static_cast<std::size_t>(data.size()))});
       if (OverCap(mode)) return;
+    }
+    return;
+  }
+  // The bytes are read in a turn of their own, after what waits: a read
+  // event coming in the same pass of the event loop as that turn does not
+  // add a second slice to it.
+  PostContinuation();
+}
+
+void ConnectionManager::PostContinuation() {
+  if (continuation_posted_) return;
+  continuation_posted_ = true;
+  QMetaObject::invokeMethod(this, &ConnectionManager::ContinueReading, Qt::QueuedConnection);
+}
+
+void ConnectionManager::ContinueReading() {
+  continuation_posted_ = false;
+  // Inside a handler's nested event loop nothing is dispatched; the reading
+  // that runs the handler asks again when it returns.
+  if (dispatching_) return;
+  Turn turn(*this);
+  Pump();
+}
+
+void ConnectionManager::Pump() {
+  while (!dispatching_ && slice_left_ > 0) {
+    if (!deferred_.empty()) {
+      DeferredChunk chunk = std::move(deferred_.front());
+      deferred_.pop_front();
+      deferred_bytes_ -= chunk.bytes.size();
+      ProcessChunk(chunk.mode, std::move(chunk.bytes), chunk.log);
       continue;
     }
-    ProcessChunk(mode, std::move(b));
-    DrainDeferred();
+    if (!ReadSome()) break;
   }
+  if (!dispatching_ && MoreToRead()) PostContinuation();
+}
+
+bool ConnectionManager::ReadSome() {
+  for (std::size_t i = 0; i < sockets_.size(); ++i) {
+    QTcpSocket& s = *sockets_[i];
+    if (s.bytesAvailable() <= 0) continue;
+    const QByteArray data = s.read(static_cast<qint64>(std::min(slice_left_, kDispatchSlice)));
+    if (data.isEmpty()) continue;
+    view_.CountReceived(data.size());
+    ProcessChunk(static_cast<ConnectionMode>(i),
+                 std::string(data.constData(), static_cast<std::size_t>(data.size())));
+    return true;
+  }
+  return false;
+}
+
+bool ConnectionManager::MoreToRead() const {
+  if (!deferred_.empty()) return true;
+  return std::any_of(sockets_.begin(), sockets_.end(),
+                     [](const QTcpSocket* s) { return s->bytesAvailable() > 0; });
+}
+
+void ConnectionManager::DrainBeforeClose() {
+  // A reading pass under way (or a handler's nested loop) goes on by
+  // itself; the closing socket's buffer is at most kSocketReadBuffer.
+  if (dispatching_ || turn_depth_ > 0) return;
+  Turn turn(*this);
+  slice_left_ = std::numeric_limits<std::size_t>::max();
+  Pump();
 }
 
 void ConnectionManager::ProcessProxyAnswer(ConnectionMode mode, const std::string& b) {
@@ -317,7 +411,7 @@ void ConnectionManager::ProcessProxyAnswer(ConnectionMode mode, const std::strin
   SendFirstPacket(mode, mode != ConnectionMode::kYmsg);
 }
 
-void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b) {
+void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b, bool log) {
   // 2. The proxy's answer to the tunnel request.
   if (conn_state_ == kWaitingForProxy) {
     ProcessProxyAnswer(mode, b);
@@ -349,7 +443,7 @@ void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b) {
   // boundary after bytes that are not one.
   const bool normal = mode == ConnectionMode::kYmsg ? conn_state_ == kLoggedIn
                                                     : conn_state_ == kLoginSent;
-  DeliverStream(mode, std::move(b), normal, /*log=*/true);
+  DeliverStream(mode, std::move(b), normal, log);
   // 3.5 YMSG: "Scroll" back on.
   if (scroll_switched_off && mode == ConnectionMode::kYmsg) view_.SetScrollOn(true);
 }
@@ -369,6 +463,20 @@ void ConnectionManager::DeliverStream(ConnectionMode mode, std::string b, bool n
         pending_ = std::move(b);
         OverCap(mode);
         return;
+      }
+      // The turn's slice is used up: the rest waits for the next turn, in
+      // front of what arrived after it.
+      if (slice_left_ == 0) {
+        deferred_bytes_ += b.size();
+        deferred_.push_front({mode, std::move(b), log});
+        return;
+      }
+      const std::size_t end = SliceEnd(protocol, b, slice_left_);
+      slice_left_ -= std::min(end, slice_left_);
+      if (end < b.size()) {
+        deferred_bytes_ += b.size() - end;
+        deferred_.push_front({mode, b.substr(end), log});
+        b.resize(end);
       }
       pending_.clear();
       if (log) log_.LogPacket(b, PacketDirection::kIncoming);
@@ -404,15 +512,6 @@ bool ConnectionManager::RunDispatcher(ConnectionMode mode, std::string_view byte
   return true;
 }
 
-void ConnectionManager::DrainDeferred() {
-  while (!dispatching_ && !deferred_.empty()) {
-    DeferredChunk chunk = std::move(deferred_.front());
-    deferred_.pop_front();
-    deferred_bytes_ -= chunk.bytes.size();
-    ProcessChunk(chunk.mode, std::move(chunk.bytes));
-  }
-}
-
 bool ConnectionManager::OverCap(ConnectionMode mode) {
   if (pending_.size() + deferred_bytes_ <= kMaxPendingInput) return false;
   pending_.clear();
@@ -427,21 +526,23 @@ bool ConnectionManager::OverCap(ConnectionMode mode) {
 void ConnectionManager::ResumeDispatch() {
   paused_ = false;
   if (dispatching_) return;
+  Turn turn(*this);
   if (!pending_.empty()) {
     std::string b = std::move(pending_);
     pending_.clear();
     DeliverStream(mode_, std::move(b), /*normal=*/true, /*log=*/false);
   }
-  DrainDeferred();
+  Pump();
 }
 
 bool ConnectionManager::DispatchTypedPacket(std::string_view bytes) {
   if (dispatching_) return false;
+  Turn turn(*this);
   std::string rest;
   dispatching_ = true;
   sink_.Dispatch(ConnectionMode::kYmsg, bytes, rest);
   dispatching_ = false;
-  DrainDeferred();
+  Pump();
   return true;
 }
 

@@ -9,6 +9,11 @@
 // Reading is not re-entrant: a packet handler that runs a nested event loop
 // (a modal dialog) does not get dispatch run again underneath it. Bytes that
 // arrive meanwhile wait, and are dispatched in order once it returns.
+//
+// Reading is sliced: one turn of the event loop hands the dispatcher about
+// kDispatchSlice bytes of whole packets; the rest waits in order and goes
+// on in the next turn (a queued call), so paints and input get through
+// during a flood.
 #include <QObject>
 #include <QTcpSocket>
 
@@ -56,6 +61,17 @@ class ConnectionManager : public QObject {
   // display. A whole packet is at most 65555 bytes, so only a long pause
   // of the chat display or a stuck handler comes near it.
   static constexpr std::size_t kMaxPendingInput = 8u << 20;
+  // Received bytes handed to the dispatcher in one event-loop turn: the
+  // turn ends at the first packet boundary at or after it (so at least one
+  // packet goes through). Room lines cost some tens of microseconds each
+  // through the incoming chain, so a slice of a few hundred lines keeps a
+  // turn in the tens of milliseconds. Bytes that are not dispatched (the
+  // pause collecting, stray bytes) do not count.
+  static constexpr std::size_t kDispatchSlice = 64u << 10;
+  // What a socket buffers ahead of the reading. While the reading is
+  // behind, the rest waits in the system and then at the server (TCP flow
+  // control) instead of piling up here.
+  static constexpr qint64 kSocketReadBuffer = 256 << 10;
 
   // `ConnState`.
   static constexpr int kWaitingForProxy = 0;
@@ -132,9 +148,10 @@ class ConnectionManager : public QObject {
   bool paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
   // Resuming the chat display: clears `Paused` and dispatches what was
-  // collected with the active mode's dispatcher; an incomplete packet at
-  // the end stays in `PendingInput`. Does nothing more while a dispatch is
-  // running (what was collected goes out with the next read then).
+  // collected with the active mode's dispatcher, a slice now and the rest in
+  // the next turns; an incomplete packet at the end stays in
+  // `PendingInput`. Does nothing more while a dispatch is running (what was
+  // collected goes out with the next read then).
   void ResumeDispatch();
   // The packet deconstructor: hands typed-in bytes to the YMSG dispatcher
   // as if received, without touching `PendingInput` (what the typed bytes
@@ -163,22 +180,40 @@ class ConnectionManager : public QObject {
   void OnDisconnected(ConnectionMode mode);
   void OnError(ConnectionMode mode, QAbstractSocket::SocketError error);
 
+  // One entry into the reading from the event loop; the outermost gives
+  // the turn its slice.
+  class Turn;
+  // Works through what waits (chunks kept back, then the sockets' bytes)
+  // until the turn's slice is used up, and asks for another turn while
+  // anything is left.
+  void Pump();
+  // Reads up to the rest of the slice from the first socket that has
+  // bytes and processes them; false when no socket had any.
+  bool ReadSome();
+  bool MoreToRead() const;
+  // Asks for a turn of reading (once until it runs).
+  void PostContinuation();
+  void ContinueReading();
+  // What the server sent before a socket closed is handled before the
+  // closing is reported.
+  void DrainBeforeClose();
+
   // Reading steps for one received chunk.
-  void ProcessChunk(ConnectionMode mode, std::string b);
+  void ProcessChunk(ConnectionMode mode, std::string b, bool log = true);
   void ProcessProxyAnswer(ConnectionMode mode, const std::string& b);
   // Hands `b` to the dispatcher from each packet boundary in it: bytes that
   // do not start with the magic are dropped up to the next place a packet
   // may start, and what follows is dispatched at once, as often as needed.
   // An incomplete packet (or, before the login is done, anything) is left
   // in `PendingInput`. `normal`: the mode's normal state is reached; `log`:
-  // the bytes handed over go to the packet log.
+  // the bytes handed over go to the packet log. Once the turn's slice is
+  // used up, the bytes from the next packet boundary are kept back in
+  // front of the deferred chunks.
   void DeliverStream(ConnectionMode mode, std::string b, bool normal, bool log);
   // Runs the dispatcher with the re-entrancy guard held; what it leaves
   // becomes `PendingInput`. False, leaving nothing, when a new connection
   // began meanwhile.
   bool RunDispatcher(ConnectionMode mode, std::string_view bytes);
-  // Processes chunks that arrived while a dispatch was running.
-  void DrainDeferred();
   // Disconnects when the undispatched bytes exceed the cap; true then.
   bool OverCap(ConnectionMode mode);
   void SendFirstPacket(ConnectionMode mode, bool straight);
@@ -210,12 +245,19 @@ class ConnectionManager : public QObject {
 
   // Re-entrancy guard of the reading path.
   bool dispatching_ = false;
+  // Received bytes not processed yet, in order: chunks that arrived while
+  // a dispatch was running, and the rest of a chunk whose turn ended.
   struct DeferredChunk {
     ConnectionMode mode;
     std::string bytes;
+    bool log = true;  // goes to the packet log when handed over
   };
   std::deque<DeferredChunk> deferred_;
   std::size_t deferred_bytes_ = 0;
+  // Bytes the dispatcher may still get in this turn.
+  std::size_t slice_left_ = 0;
+  int turn_depth_ = 0;
+  bool continuation_posted_ = false;
   // Bumped by Connect: a dispatch that began on an older connection does
   // not leave its remainder in `PendingInput`.
   std::uint64_t generation_ = 0;

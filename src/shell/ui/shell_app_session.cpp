@@ -179,8 +179,10 @@ void ShellApp::LogUser(const std::string& id) {
   auto* logger = qobject_cast<UserLoggerWindow*>(form_->SecondaryWindow("TForm23"));
   if (!logger) return;
   logger->Clear();
-  // The display's paragraphs; a picture at the start (the avatar) becomes
-  // the picture mark, line breaks inside a paragraph become blanks.
+  // The display's paragraphs (with the room lines waiting for their batch);
+  // a picture at the start (the avatar) becomes the picture mark, line
+  // breaks inside a paragraph become blanks.
+  if (root_) root_->display().FlushPending();
   std::vector<std::string> paragraphs;
   const QTextDocument* doc = form_->Richedit1->document();
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {

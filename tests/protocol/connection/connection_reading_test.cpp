@@ -1,5 +1,6 @@
 // The reading of the received stream: framing across reads, the stray-byte
-// resynchronisation, the pause, the input cap and re-entrant reads.
+// resynchronisation, the pause, the input cap, re-entrant reads and the
+// slicing of a flood over event-loop turns.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -262,6 +263,73 @@ TEST(InputCap, UnpausedGarbageNeverAccumulates) {
   EXPECT_EQ(most, 0u);
   EXPECT_TRUE(rig.conn.AnySocketOpen());
   EXPECT_FALSE(rig.view.HasLine(conn_text::kInputOverflowLine));
+}
+
+// --- Slicing ----------------------------------------------------------------
+
+// `bytes` worth of numbered room packets of one size.
+std::vector<std::string> Flood(std::size_t bytes) {
+  std::vector<std::string> packets;
+  for (std::size_t total = 0; total < bytes; total += packets.back().size()) {
+    const std::string n = std::to_string(packets.size());
+    packets.push_back(YmsgPacket(168, std::string(8 - n.size(), '0') + n + std::string(1000, 'f')));
+  }
+  return packets;
+}
+
+std::string Joined(const std::vector<std::string>& packets) {
+  std::string all;
+  for (const std::string& p : packets) all += p;
+  return all;
+}
+
+// Resuming dispatches one slice at once and the rest in later turns; a
+// pause between them collects the rest again, in order.
+TEST(Slicing, ResumingALongPauseDispatchesOneSliceNowAndTheRestInOrderLater) {
+  Rig rig;
+  rig.Open(M::kDhtml);
+  rig.conn.SetPaused(true);
+  const std::vector<std::string> sent = Flood(4 * ConnectionManager::kDispatchSlice);
+  const std::string all = Joined(sent);
+  rig.peer.Send(all, rig.view);
+  ASSERT_EQ(rig.conn.pending_input().size(), all.size());
+  rig.conn.ResumeDispatch();
+  const std::size_t now = rig.sink.packets.size();
+  EXPECT_GT(now, 0u);
+  EXPECT_LE(now * sent[0].size(), ConnectionManager::kDispatchSlice + sent[0].size());
+
+  rig.conn.SetPaused(true);
+  const std::string rest = all.substr(now * sent[0].size());
+  ASSERT_TRUE(WaitUntil([&] { return rig.conn.pending_input() == rest; }));
+  EXPECT_EQ(rig.sink.packets.size(), now);
+
+  rig.conn.ResumeDispatch();
+  ASSERT_TRUE(WaitUntil([&] { return rig.sink.packets.size() == sent.size(); }));
+  EXPECT_EQ(rig.sink.packets, sent);
+  EXPECT_TRUE(rig.conn.pending_input().empty());
+}
+
+// A flood larger than the socket's read buffer, then the server closes: the
+// event loop gets control between slices, and every packet is handled, in
+// order, before the disconnect is reported.
+TEST(Slicing, FloodThenCloseIsHandledInTurnsAndWhollyBeforeTheDisconnect) {
+  Rig rig;
+  rig.Open(M::kDhtml);
+  const std::vector<std::string> sent = Flood(4 * ConnectionManager::kSocketReadBuffer);
+  std::size_t handled_when_loop_ran = 0;
+  bool handled_after_disconnect = false;
+  rig.sink.on_packet = [&](std::string_view) {
+    if (rig.view.HasLine(conn_text::kDisconnectedLine)) handled_after_disconnect = true;
+    if (rig.sink.packets.size() != 1) return;
+    QTimer::singleShot(0, [&] { handled_when_loop_ran = rig.sink.packets.size(); });
+  };
+  rig.peer.SendRaw(Joined(sent));
+  rig.peer.Close();
+  ASSERT_TRUE(WaitUntil([&] { return rig.view.HasLine(conn_text::kDisconnectedLine); }));
+  EXPECT_EQ(rig.sink.packets, sent);
+  EXPECT_FALSE(handled_after_disconnect);
+  EXPECT_GT(handled_when_loop_ran, 0u);
+  EXPECT_LT(handled_when_loop_ran, sent.size());
 }
 
 // --- Re-entrancy --------------------------------------------------------------
