@@ -177,9 +177,11 @@ TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
       return keys;
     }();
     EXPECT_EQ(shown_[sender].back(), c.last_shown) << Shown();
-    if (!c.shown_as.empty()) EXPECT_NE(Shown().find(c.shown_as), std::string::npos) << Shown();
+    if (!c.shown_as.empty()) {
+      EXPECT_NE(Shown().find(c.shown_as), std::string::npos) << Shown();
+    }
     if (!c.report.empty()) {
-      EXPECT_TRUE(Logged(sender + c.report) || Logged(c.report)) << Filters().filterLog().lines().front();
+      EXPECT_TRUE(Logged(sender + c.report)) << Filters().filterLog().lines().front();
     }
   }
 }
