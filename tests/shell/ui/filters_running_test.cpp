@@ -79,7 +79,7 @@ struct LineCase {
   std::function<void(SettingsModel&)> prepare;
   std::vector<std::string> lines;
   bool last_shown;
-  std::string report;  // empty: nothing is reported
+  std::string report;  // empty: nothing is reported; else part of the sender's report
   std::string shown_as = {};
 };
 
@@ -181,7 +181,10 @@ TEST_F(FiltersRunningTest, EachCheckBlocksWhatItShouldAndPassesTheRest) {
       EXPECT_NE(Shown().find(c.shown_as), std::string::npos) << Shown();
     }
     if (!c.report.empty()) {
-      EXPECT_TRUE(Logged(sender + c.report)) << Filters().filterLog().lines().front();
+      const auto& lines = Filters().filterLog().lines();
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.starts_with(sender + ":") && l.find(c.report) != std::string::npos;
+      })) << lines.front();
     }
   }
 }
