@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 #include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "shell/data_folders.h"
@@ -46,16 +48,23 @@ DisplaySubsystem::DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObj
   hub_.Subscribe(this, SettingsGroup::kDisplay | SettingsGroup::kLogging, [this] { ApplySettings(); });
 }
 
+// Waiting lines are rendered when the event loop next gets control, but no
+// more often than a screen repaints: in a flood the loop turns far more
+// often than that, and every batch would render lines the next one trims.
 void DisplaySubsystem::PostFlush() {
   if (flushPosted_) return;
   flushPosted_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        flushPosted_ = false;
-        display_.FlushPending();
-      },
-      Qt::QueuedConnection);
+  auto flush = [this] {
+    flushPosted_ = false;
+    sinceFlush_.start();
+    display_.FlushPending();
+  };
+  const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : kPaintIntervalMs;
+  if (since >= kPaintIntervalMs) {
+    QMetaObject::invokeMethod(this, flush, Qt::QueuedConnection);
+  } else {
+    QTimer::singleShot(static_cast<int>(kPaintIntervalMs - since), this, flush);
+  }
 }
 
 void DisplaySubsystem::ApplySettings() {

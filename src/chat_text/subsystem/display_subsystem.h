@@ -8,6 +8,7 @@
 // control (see ChatDisplay::FlushPending); `port()` is the display's port
 // behind a FlushingChatPort, so notices, the own-line echo and every other
 // use of it come after the lines that arrived before them.
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <string>
@@ -75,6 +76,9 @@ class DisplaySubsystem : public QObject, public DispatchView {
  private:
   void ApplySettings();
   void PostFlush();
+  // About one screen repaint.
+  static constexpr qint64 kPaintIntervalMs = 16;
+  QElapsedTimer sinceFlush_;
 
   SettingsHub& hub_;
   FlushingChatPort port_;

@@ -221,6 +221,39 @@ TEST_F(FiltersRunningTest, TheServersRoughUsersMeetTheirFilters) {
   EXPECT_TRUE(Logged(" Clone Filter Enabled \"clone_target\" Matched Against \"cl0ne_target "));
 }
 
+TEST_F(FiltersRunningTest, HostileInputLeavesTheClientWorking) {
+  StartLoggedIn([](SettingsModel& s) {
+    s.cloneScan = true;
+    s.cloneMatchPercent = 50;
+    s.smartFilter = true;
+    s.userIdIgnore = true;
+    s.filterIdString = ",,bad";
+  });
+  WatchLines();
+  for (const char* tiny : {"a", "ab", "abc", "abcd", "abcde"}) Say("tiny_tim", tiny);
+  Say("huge_hal", Repeat("x", 60000));
+  Say("huge_hal", "\x1b[31m" + Repeat("<font face=\"Arial\">", 2000));
+  Say(Repeat("z", 255), "a sender with the longest id");
+  Say("esc\x1b[31mape", "a sender with an escape code in the id");
+  // A thousand similar ids come and go; the room holds 50 at a time.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = "similar_user_" + std::to_string(i);
+    ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, id));
+    ASSERT_TRUE(Roles().InjectLeave(kRunningRoom, id));
+  }
+  // An empty entry of the id list ignores nobody; "bad" catches its ids.
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "a_bad_apple"));
+  Settle();
+  EXPECT_EQ(shown_["tiny_tim"].size(), 5u);
+  EXPECT_EQ(shown_["huge_hal"].size(), 2u);
+  EXPECT_TRUE(Filters().IsIgnored("a_bad_apple"));
+  EXPECT_FALSE(Filters().IsIgnored("similar_user_1"));
+  EXPECT_FALSE(Filters().IsIgnored("marker_mike"));
+  // demo, lounge_liz, a_bad_apple, and the five senders who spoke without
+  // having entered; none of the thousand who came and went.
+  EXPECT_EQ(root().room().session().state().UserCount, 8);
+}
+
 TEST_F(FiltersRunningTest, ALineNamingAnotherRoomIsRogueAndMovesNothing) {
   StartLoggedIn();
   ASSERT_EQ(Roles().InjectRoomLineForRoom(kRunningRoom, "Other Room:1", "rogue_ron", "come over here"), 1);
