@@ -8,6 +8,7 @@
 //   kMarkersRead     client tags (the markers name the sender's client)
 //   kSpacesTidied    name alerts, the swear filter (rewrites the text)
 //   kDecoded         the URL catcher, the repeat check and the smart filter
+//   kShown           the sender's "UserStats" row
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -112,6 +113,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     TUserData2& user = room.users().Record(sender);
     user.lastFloodTime = TimeOfDay();
     CountBlock(user, sender, options_.autoIgnore);
+    emit userStatsChanged(sender);
     ReportFiltered(sender + ": " + c.plain + " Blocked For Flooding " + std::to_string(user.floodCount));
     return LinkResult::kStop;
   });
@@ -172,7 +174,13 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     // Texts of users who came and went recently feed the smart filter.
     if (options_.smartFilter && c.plain.size() > 10 && enter_leave_.InBoth(sender))
       smart_.Insert(Lower(c.plain), options_.smartBufferSize);
+    if (blocked) emit userStatsChanged(sender);
     return blocked ? LinkResult::kStop : LinkResult::kContinue;
+  });
+
+  chain.Add(LineStage::kShown, "user stats", [this](LineContext& c) {
+    if (RoomLine(c)) emit userStatsChanged(c.line.sender);
+    return LinkResult::kContinue;
   });
 }
 

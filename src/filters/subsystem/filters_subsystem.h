@@ -116,6 +116,8 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   void flashWindow();
   void playSound(const std::string& path);
   void ignoreListChanged();
+  // A user's counts changed ("UserStats" refreshes the row).
+  void userStatsChanged(const std::string& name);
   void neverIgnoreListChanged();
   // The anti-boot preset changed the options: the options window closes
   // and the login starts.

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <set>
+
 #include "filters/ui/filter_log_window.h"
 #include "filters/ui/ignore_list_window.h"
 #include "filters/ui/ignore_merge_window.h"
@@ -20,6 +22,7 @@
 #include "platform/file_case.h"
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_popup_menu.h"
+#include "presence/ui/user_stats_window.h"
 #include "shell/root/client_root.h"
 #include "shell/ui/options_window.h"
 #include "shell/ui/shell_app.h"
@@ -81,8 +84,24 @@ void ShellApp::BindFilters() {
   // Status bar and filter log. A flood reports thousands of lines a second:
   // the log window is refreshed once per turn of the event loop, and only
   // while it is shown.
+  // The status bar shows the latest report; a flood's thousands of reports
+  // a second reach it once per turn of the event loop.
+  struct PendingStatus {
+    std::string text;
+    StatusTone tone = StatusTone::kAlert;
+    bool posted = false;
+  };
   connect(&filters, &FiltersSubsystem::statusText, &form,
-          [&form](const std::string& text, StatusTone tone) { form.SetStatusText(text, tone); });
+          [&form, pending = std::make_shared<PendingStatus>()](const std::string& text, StatusTone tone) {
+            pending->text = text;
+            pending->tone = tone;
+            if (pending->posted) return;
+            pending->posted = true;
+            QTimer::singleShot(0, &form, [&form, pending] {
+              pending->posted = false;
+              form.SetStatusText(pending->text, pending->tone);
+            });
+          });
   auto log_window = [this, &filters] {
     return FilterWindow<FilterLogWindow>(*form_, "TForm40", [this, &filters](FilterLogWindow* log) {
       connect(log, &FilterLogWindow::showToRoomRequested, this,
@@ -164,6 +183,23 @@ void ShellApp::BindFilters() {
     if (form_ && form_->isMinimized()) QApplication::alert(form_.get(), 1000);
   });
   connect(&filters, &FiltersSubsystem::playSound, this, [](const std::string& path) { zorbit::PlaySound(path); });
+
+  // "UserStats" rows follow the users' counts, once per turn of the event
+  // loop and only while the window is shown.
+  connect(&filters, &FiltersSubsystem::userStatsChanged, this,
+          [this, pending = std::make_shared<std::set<std::string>>()](const std::string& name) {
+            auto* stats = qobject_cast<UserStatsWindow*>(form_->SecondaryWindow("TForm31"));
+            if (!stats || !stats->isVisible()) return;
+            const bool posted = !pending->empty();
+            pending->insert(name);
+            if (posted) return;
+            QTimer::singleShot(0, stats, [this, stats, pending] {
+              for (const std::string& n : *pending) {
+                if (const TUserData2* user = root_->room().session().users().Find(n)) stats->SetRow(*user);
+              }
+              pending->clear();
+            });
+          });
 
   // The anti-boot preset closes the options window and logs in again.
   connect(&filters, &FiltersSubsystem::antiBootApplied, this, [this] {

@@ -11,6 +11,7 @@
 #include "filters/ui/ignore_list_window.h"
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_popup_menu.h"
+#include "presence/ui/user_stats_window.h"
 #include "running_client.h"
 
 namespace zorbit::testing {
@@ -269,6 +270,9 @@ TEST_F(FiltersRunningTest, RepeatedBlocksIgnoreTheSenderAndAnAcceptedLineResetsT
     s.autoIgnore = true;
     s.autoIgnoreLimit = 3;
   });
+  ASSERT_TRUE(root().commands().Run("user report"));
+  auto* stats = qobject_cast<UserStatsWindow*>(form().SecondaryWindow("TForm31"));
+  ASSERT_TRUE(stats);
   const std::string flood = Repeat("ho", 40);
   Say("noisy_ned", flood);
   Say("noisy_ned", flood);
@@ -276,6 +280,8 @@ TEST_F(FiltersRunningTest, RepeatedBlocksIgnoreTheSenderAndAnAcceptedLineResetsT
   Say("noisy_ned", flood);
   Settle();
   EXPECT_FALSE(Filters().IsIgnored("noisy_ned"));
+  // "UserStats" counts the three blocked lines ("Block Count").
+  EXPECT_TRUE(WaitFor([&] { return stats->Cell("noisy_ned", 2) == "3"; })) << stats->Cell("noisy_ned", 2);
   Say("noisy_ned", flood);
   Say("noisy_ned", flood);
   Settle();
