@@ -9,29 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp1252_fold.h"
+
 namespace zorbit::filters {
 
-namespace detail {
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = static_cast<unsigned char>(c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7) t[c] = static_cast<unsigned char>(c + 32);
-  t[0x8A] = 0x9A;
-  t[0x8C] = 0x9C;
-  t[0x8E] = 0x9E;
-  t[0x9F] = 0xFF;
-  return t;
-}
-inline constexpr auto kFoldTable = MakeFoldTable();
-}  // namespace detail
 
 // Lower case of one code page 1252 byte: ASCII letters, the accented
 // capitals C0..DE except the multiplication sign D7, and 8A, 8C, 8E, 9F.
 // The same folding as CountOccurrences (protocol/ymsg_fields.h).
 inline char FoldByte(char c) {
-  return static_cast<char>(detail::kFoldTable[static_cast<unsigned char>(c)]);
+  return static_cast<char>(kCp1252Fold[static_cast<unsigned char>(c)]);
 }
 
 std::string LowerText(std::string_view text);

@@ -2,26 +2,13 @@
 
 #include <array>
 
+#include "platform/cp1252_fold.h"
+
 namespace zorbit {
 namespace {
 
-// Code page 1252 lower case: ASCII letters, the accented capitals C0..DE
-// except the multiplication sign D7, and the four letters 8A, 8C, 8E, 9F.
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = static_cast<unsigned char>(c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7) t[c] = static_cast<unsigned char>(c + 32);
-  t[0x8A] = 0x9A;
-  t[0x8C] = 0x9C;
-  t[0x8E] = 0x9E;
-  t[0x9F] = 0xFF;
-  return t;
-}
-constexpr auto kFold = MakeFoldTable();
 
-unsigned char Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
+unsigned char Fold(char c) { return kCp1252Fold[static_cast<unsigned char>(c)]; }
 
 // Position of the first case-insensitive match of pattern in text at or
 // after `from`, or npos.

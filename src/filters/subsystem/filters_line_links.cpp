@@ -16,6 +16,7 @@
 
 #include "chat_text/text_helpers.h"
 #include "filters/clone_scan.h"
+#include "filters/filter_text.h"
 #include "filters/flood_check.h"
 #include "filters/repeat_check.h"
 #include "filters/subsystem/filters_subsystem.h"
@@ -29,14 +30,8 @@
 namespace zorbit {
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// Local date and time as the alert list shows it.
-std::string NowLabel() {
+// The local date and time in a strftime `format`.
+std::string LocalTimeText(const char* format) {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
 #ifdef _WIN32
@@ -45,20 +40,7 @@ std::string NowLabel() {
   localtime_r(&t, &tm);
 #endif
   char buf[32];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-  return buf;
-}
-
-std::string TimeOfDay() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  std::strftime(buf, sizeof buf, format, &tm);
   return buf;
 }
 
@@ -111,7 +93,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     flood.smileys = smileys_;
     if (!FloodCheckBlocks(c.plain, flood, options_)) return LinkResult::kContinue;
     TUserData2& user = room.users().Record(sender);
-    user.lastFloodTime = TimeOfDay();
+    user.lastFloodTime = LocalTimeText("%H:%M:%S");
     CountBlock(user, sender, options_.autoIgnore);
     emit userStatsChanged(sender);
     ReportFiltered(sender + ": " + c.plain + " Blocked For Flooding " + std::to_string(user.floodCount));
@@ -122,7 +104,8 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     if (!RoomLine(c) || !options_.clientIgnore) return LinkResult::kContinue;
     const TUserData2* user = room.users().Find(c.line.sender);
     if (!user) return LinkResult::kContinue;
-    const std::string tag = MatchClientTag(Lower(user->chatClient.str()), options_.clientIgnoreList);
+    const std::string tag =
+        MatchClientTag(filters::LowerText(user->chatClient.str()), options_.clientIgnoreList);
     if (tag.empty()) return LinkResult::kContinue;
     IgnoreUser(c.line.sender, false, true, true);
     ReportFiltered(c.line.sender + ": Ignored for using an ID tag of " + tag);
@@ -132,11 +115,12 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
   chain.Add(LineStage::kSpacesTidied, "name alert and swear filter", [this, &room](LineContext& c) {
     if (!RoomLine(c)) return LinkResult::kContinue;
     const std::string& sender = c.line.sender;
-    if (!ignore_.IsIgnored(sender) && NameAlerts::Mentions(c.plain, OwnId())) {
+    const std::string own = OwnId();
+    if (!EqualsIgnoreCase(sender, own) && !ignore_.IsIgnored(sender) && NameAlerts::Mentions(c.plain, own)) {
       room.users().Record(sender).saidMyName = true;
+      NameAlert alert{sender + " @ " + LocalTimeText("%d/%m/%Y %H:%M:%S"), sender, c.plain, NowDate()};
       const NameAlertAction action =
-          alerts_.Add(NameAlert{sender + " @ " + NowLabel(), sender, c.plain, NowAsDateTime()}, Now(),
-                      options_.nameAlertPopup ? options_.nameAlertPopupAfter : 0);
+          alerts_.Add(std::move(alert), Now(), options_.nameAlertPopup ? options_.nameAlertPopupAfter : 0);
       if (action.notify && options_.dingOnId) emit beep();
       if (action.notify && options_.flashOnId) emit flashWindow();
       emit nameAlertsChanged();
@@ -160,7 +144,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     // Repeats of the sender's own posts, then of the smart filter's texts.
     double match = 0;
     bool blocked = repeats_.Check(user, c.plain, options_.postsRemembered, options_.repeatPercent, &match, NowDate());
-    if (!blocked) blocked = smart_.Blocks(Lower(c.plain), options_.clonePercent, &match);
+    if (!blocked) blocked = smart_.Blocks(filters::LowerText(c.plain), options_.clonePercent, &match);
     bool stop = false;
     if (blocked) {
       const bool ignored = CountBlock(user, sender, options_.autoIgnore);
@@ -173,7 +157,7 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     if (stop) return LinkResult::kStop;
     // Texts of users who came and went recently feed the smart filter.
     if (options_.smartFilter && c.plain.size() > 10 && enter_leave_.InBoth(sender))
-      smart_.Insert(Lower(c.plain), options_.smartBufferSize);
+      smart_.Insert(filters::LowerText(c.plain), options_.smartBufferSize);
     if (blocked) emit userStatsChanged(sender);
     return blocked ? LinkResult::kStop : LinkResult::kContinue;
   });
