@@ -15,7 +15,9 @@ client=build/release/src/shell/ui/zorbit
 
 # The bundled server on its default loopback ports (messenger 5050, DHTML
 # chat 8001, web login 8080), which are the client's [Servers] defaults.
-"$server" --bind 127.0.0.1 &
+# Its rough users play in their own rooms when someone enters them ("Flood
+# Zone:1", "Spam Alley:1", "Clone Corner:1", "Swear Jar:1").
+"$server" --bind 127.0.0.1 --rough-roles &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
