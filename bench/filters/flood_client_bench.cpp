@@ -139,4 +139,78 @@ BENCHMARK(BM_FloodAgainstTheClient)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The room-line pipeline alone, as the composition root puts it together
+// (the room's links, every check of the filters, the decoder, the display's
+// queue), without sockets and without rendering: 200-byte lines from the
+// 120 users of a room, Super High, ten posts remembered per user, every
+// check on except automatic ignoring (which would leave nothing to check).
+class NullPort : public zorbit::ChatDisplayPort {
+ public:
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void InsertRtf(std::string_view) override {}
+  void InsertText(std::string_view, const zorbit::TextStyle&) override {}
+  void NewParagraph(const zorbit::TextStyle&) override {}
+  int LineCount() const override { return 0; }
+  std::size_t CharCount() const override { return 0; }
+  void DeleteFirstChars(int) override {}
+  void MoveCaretToEnd() override {}
+  void ScrollToEnd() override {}
+  void Clear() override {}
+  std::string PlainText() const override { return {}; }
+  void Select(std::size_t, std::size_t) override {}
+};
+
+void BM_RoomLinePipeline(benchmark::State& state) {
+  NullPort port;
+  zorbit::SettingsHub hub;
+  zorbit::SettingsModel& s = hub.settings();
+  s.userName = "demo";
+  s.floodLevel = 4;
+  s.repeatPostsScanned = 10;
+  s.repeatMatchPercent = 85;
+  s.smartFilter = true;
+  s.smartFilterCount = 100;
+  s.numberFilter = true;
+  s.filterString = "pills,casino,viagra";
+  s.blockFirstPostUrl = true;
+  s.autoIgnore = false;
+  s.clientIgnore = true;
+  s.swearFilter = true;
+  s.smileyBlock = true;
+  s.idPopupOn = true;
+  zorbit::ClientRoot root(hub, port);
+  zorbit::RoomSession& room = root.room().session();
+  std::vector<std::string> users;
+  for (int i = 0; i < 120; ++i) users.push_back("chatter_" + std::to_string(i));
+  room.HandleRoomJoined({kRoom, "You are now in: " + std::string(kRoom), ""}, [&] {
+    for (const std::string& u : users) room.HandleUserJoined(kRoom, u);
+  });
+  const char* const words[] = {"hello", "room", "anyone", "from", "london", "tonight", "music",
+                               "games", "coffee", "weather", "funny", "really", "maybe", "later"};
+  auto line = [&](long i) {
+    zorbit::IncomingLine l;
+    l.sender = users[static_cast<std::size_t>(i % 120)];
+    l.place = kRoom;
+    l.mode = static_cast<int>(zorbit::ConnectionMode::kYmsg);
+    l.text = "<font face=\"Arial\" size=\"10\">\x1b[#336699m";
+    unsigned x = static_cast<unsigned>(i) * 2654435761u;
+    while (l.text.size() < 190) {
+      l.text += words[x % std::size(words)];
+      l.text += ' ';
+      x = x * 1103515245u + 12345u;
+    }
+    l.text += std::to_string(i);
+    return l;
+  };
+  // Every user's ring is full before timing starts.
+  long i = 0;
+  for (; i < 120 * 12; ++i) root.incoming().Run(line(i));
+  long shown = 0;
+  for (auto _ : state) shown += root.incoming().Run(line(i++)) ? 1 : 0;
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["shown"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RoomLinePipeline);
+
 }  // namespace

@@ -159,20 +159,20 @@ StyledText ApplyStyleCodes(std::string_view text) {
 
 std::string TrimText(std::string_view text) { return std::string(markup::Trim(text)); }
 
-// CR LF becomes one space; every run of spaces becomes one space.
+// CR LF becomes one space; every run of spaces becomes one space. In place:
+// most lines have nothing to tidy, and those that do only get shorter.
 void RemoveExtraSpaces(std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+  std::size_t out = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       c = ' ';
       ++i;
     }
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
+    if (c == ' ' && out > 0 && text[out - 1] == ' ') continue;
+    text[out++] = c;
   }
-  text = std::move(out);
+  text.resize(out);
 }
 
 }  // namespace zorbit
