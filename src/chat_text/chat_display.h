@@ -157,6 +157,9 @@ class ChatDisplay {
   int SentLines() const { return sentLines_; }
 
   const std::string& LastShownText() const { return lastShown_; }
+  // The next line is not tested against the lines before it (a cleared
+  // display, or a line that must not count as the last shown one).
+  void ForgetLastShown() { lastShown_.clear(); }
   const TextStyle& Selection() const { return selection_; }
 
  private:
