@@ -6,6 +6,7 @@
 #include <QTcpServer>
 
 #include "devserver/accounts.h"
+#include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
 #include "devserver/room_model.h"
 #include "devserver/ymsg_session.h"
@@ -13,12 +14,13 @@
 namespace zorbit::devserver {
 
 // The messenger port or the DHTML chat port. Every connection takes part
-// in the relay (which must outlive the listener): it hears its room's lines,
-// joins and leaves.
+// in the relays (which must outlive the listener): it hears its room's
+// lines, joins and leaves, and its private messages and typing notices go
+// to their targets.
 class YmsgListener : public QObject {
   Q_OBJECT
  public:
-  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
+  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay, PmRelay& pm,
                QObject* parent = nullptr);
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
@@ -31,6 +33,7 @@ class YmsgListener : public QObject {
   const Accounts& accounts_;
   RoomModel& rooms_;
   RoomRelay& relay_;
+  PmRelay& pm_;
   QTcpServer server_;
 };
 
