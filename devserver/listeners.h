@@ -16,12 +16,14 @@ namespace zorbit::devserver {
 // The messenger port or the DHTML chat port. Every connection takes part
 // in the relays (which must outlive the listener): it hears its room's
 // lines, joins and leaves, and its private messages and typing notices go
-// to their targets.
+// to their targets (when there is a PM relay).
 class YmsgListener : public QObject {
   Q_OBJECT
  public:
-  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay, PmRelay& pm,
-               QObject* parent = nullptr);
+  // Without `pm` the connections' private messages and typing notices go
+  // nowhere.
+  YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
+               PmRelay* pm = nullptr, QObject* parent = nullptr);
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
@@ -33,7 +35,7 @@ class YmsgListener : public QObject {
   const Accounts& accounts_;
   RoomModel& rooms_;
   RoomRelay& relay_;
-  PmRelay& pm_;
+  PmRelay* pm_;
   QTcpServer server_;
 };
 
