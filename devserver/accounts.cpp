@@ -37,6 +37,10 @@ void Accounts::Add(std::string_view id, std::string_view password) {
   accounts_[LowerAscii(id)] = std::string(password);
 }
 
+void Accounts::AddDefaults() {
+  for (const auto& [id, password] : kDefaultAccounts) Add(id, password);
+}
+
 std::optional<std::string> Accounts::PasswordOf(std::string_view id) const {
   if (id.empty()) return std::nullopt;
   const auto it = accounts_.find(LowerAscii(id));

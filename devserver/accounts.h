@@ -2,12 +2,22 @@
 // The accounts the bundled server accepts: "id:password" lines from a small
 // text file, and optionally any id with one shared password given at start.
 // Ids match without regard to letter case (the client lower-cases them).
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zorbit::devserver {
+
+// The accounts a server without an accounts file has: the same three as
+// the accounts.txt that sits beside the program.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDefaultAccounts = {{
+    {"zorbit_user", "zorbit"},
+    {"demo", "demo"},
+    {"tester", "secret"},
+}};
 
 class Accounts {
  public:
@@ -17,6 +27,8 @@ class Accounts {
   bool LoadFile(const std::string& path);
   // Adds or replaces one account.
   void Add(std::string_view id, std::string_view password);
+  // Adds kDefaultAccounts.
+  void AddDefaults();
   // Any id logs in with this password (in addition to the listed accounts).
   void SetAnyIdPassword(std::optional<std::string> password) { any_password_ = std::move(password); }
 

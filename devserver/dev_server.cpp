@@ -27,17 +27,19 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     visitor_timer_.stop();
     return false;
   };
-  if (!options.accounts_file.empty() && !accounts_.LoadFile(options.accounts_file)) {
+  if (options.accounts_file.empty()) {
+    accounts_.AddDefaults();
+  } else if (!accounts_.LoadFile(options.accounts_file)) {
     return fail(QStringLiteral("cannot read the accounts file ") + QString::fromStdString(options.accounts_file));
   }
   if (options.any_id_password) accounts_.SetAnyIdPassword(options.any_id_password);
   roles_.Configure(options.roles);
 
-  messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_);
+  messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_, &pm_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
     return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
   }
-  dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_);
+  dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_, &pm_);
   if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }

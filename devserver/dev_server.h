@@ -1,7 +1,7 @@
 #pragma once
 // The bundled local server: the accounts, the rooms (seeded with residents
 // and visitors), the relay that tells a room's clients what happens in it,
-// the visitors' timer, the rough roles (users who misbehave on purpose) and
+// the visitors' timer, the private messages, the rough roles (users who misbehave on purpose) and
 // one listener per port. Tests run it in-process
 // with every port 0 (the system picks free ones) and read the chosen ports
 // back.
@@ -15,6 +15,7 @@
 
 #include "devserver/accounts.h"
 #include "devserver/listeners.h"
+#include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
 #include "devserver/roles/rough_roles.h"
 #include "devserver/room_model.h"
@@ -26,7 +27,9 @@ struct DevServerOptions {
   quint16 messenger_port = 5050;  // YMSG mode
   quint16 dhtml_port = 8001;      // DHTML chat (YMSG packets after the web login)
   quint16 web_port = 8080;        // the HTTP web cookie login
-  std::string accounts_file;      // "id:password" lines; empty: none
+  // "id:password" lines; empty: kDefaultAccounts (tests add more with
+  // accounts().Add).
+  std::string accounts_file;
   std::optional<std::string> any_id_password;  // any id logs in with this
   // Milliseconds between two steps of the simulated visitors; 0: they
   // stay where they start.
@@ -53,6 +56,8 @@ class DevServer : public QObject {
   Accounts& accounts() { return accounts_; }
   RoomModel& rooms() { return rooms_; }
   RoomRelay& relay() { return relay_; }
+  // Private messages and typing notices, and their Inject* primitives.
+  PmRelay& pm() { return pm_; }
   // Flood, spam bots, clones, potty mouth and the Inject* primitives.
   roles::RoughRoles& roles() { return roles_; }
 
@@ -62,6 +67,7 @@ class DevServer : public QObject {
   Accounts accounts_;
   RoomModel rooms_;
   RoomRelay relay_{rooms_};
+  PmRelay pm_{relay_};
   roles::RoughRoles roles_{rooms_, relay_};
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;

@@ -10,8 +10,8 @@
 namespace zorbit::devserver {
 
 YmsgListener::YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
-                           QObject* parent)
-    : QObject(parent), chat_port_(port), accounts_(accounts), rooms_(rooms), relay_(relay) {
+                           PmRelay* pm, QObject* parent)
+    : QObject(parent), chat_port_(port), accounts_(accounts), rooms_(rooms), relay_(relay), pm_(pm) {
   connect(&server_, &QTcpServer::newConnection, this, &YmsgListener::OnNewConnection);
 }
 
@@ -32,6 +32,7 @@ void YmsgListener::OnNewConnection() {
         [weak]() -> std::size_t {
           return weak ? static_cast<std::size_t>(weak->bytesToWrite()) : SIZE_MAX;
         });
+    if (pm_) pm_->Attach(*session);
     connect(socket, &QTcpSocket::bytesWritten, socket,
             [relay = &relay_, key = session.get()] { relay->Drained(key); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 
 #include "devserver/accounts.h"
+#include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
 #include "devserver/room_model.h"
 #include "devserver/ymsg_session.h"
@@ -13,13 +14,16 @@
 namespace zorbit::devserver {
 
 // The messenger port or the DHTML chat port. Every connection takes part
-// in the relay (which must outlive the listener): it hears its room's lines,
-// joins and leaves.
+// in the relays (which must outlive the listener): it hears its room's
+// lines, joins and leaves, and its private messages and typing notices go
+// to their targets (when there is a PM relay).
 class YmsgListener : public QObject {
   Q_OBJECT
  public:
+  // Without `pm` the connections' private messages and typing notices go
+  // nowhere.
   YmsgListener(ChatPort port, const Accounts& accounts, RoomModel& rooms, RoomRelay& relay,
-               QObject* parent = nullptr);
+               PmRelay* pm = nullptr, QObject* parent = nullptr);
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
@@ -31,6 +35,7 @@ class YmsgListener : public QObject {
   const Accounts& accounts_;
   RoomModel& rooms_;
   RoomRelay& relay_;
+  PmRelay* pm_;
   QTcpServer server_;
 };
 

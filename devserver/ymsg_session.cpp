@@ -100,6 +100,13 @@ std::string YmsgSession::Handle(std::string_view packet) {
     case kRoomMessage:
       OnRoomMessage(pairs);
       return {};
+    case kMessage:
+    case kMessageAlt:
+      if (!id_.empty() && on_private_message_) on_private_message_(*this, pairs.Find("5"), pairs.Find("14"));
+      return {};
+    case kNotify:
+      OnNotify(pairs);
+      return {};
     default:
       return {};  // keep-alives and everything not played yet
   }
@@ -179,6 +186,12 @@ std::string YmsgSession::OnGotoUser(const YmsgPairs& pairs) {
 void YmsgSession::OnRoomMessage(const YmsgPairs& pairs) {
   if (id_.empty() || !on_room_line_) return;
   on_room_line_(*this, pairs.Find("117"), pairs.Find("124") == "2" ? "2" : "1");
+}
+
+void YmsgSession::OnNotify(const YmsgPairs& pairs) {
+  // Only typing notices; the other kinds (games) are not played.
+  if (id_.empty() || !on_typing_ || pairs.Find("49") != "TYPING") return;
+  on_typing_(*this, pairs.Find("5"), pairs.Find("13"));
 }
 
 std::string YmsgSession::Refusal() const {

@@ -3,7 +3,8 @@
 // bytes in, bytes out. The same class plays the messenger port (challenge /
 // response login) and the DHTML chat port (web-cookie login, service 30);
 // after the login both answer chat online, join room, go to user, chat
-// logoff and room messages alike. Every packet is read by walking its
+// logoff and room messages alike, and pass on private messages and typing
+// notices. Every packet is read by walking its
 // key/value pairs (YmsgPairs), never by searching for a key's text.
 //
 // Received bytes are cut into packets with the client's own framing; bytes
@@ -34,17 +35,31 @@ class YmsgSession {
   using RoomLineHandler = std::function<void(const YmsgSession& from, std::string_view text,
                                              std::string_view kind)>;
   void SetRoomLineHandler(RoomLineHandler handler) { on_room_line_ = std::move(handler); }
+  // A private message (service 6 or 32, whichever port) this logged-in
+  // client sent: its target (key 5) and text (key 14). The sender is the
+  // session's id, never the packet's keys 0, 1 or 4.
+  using PrivateMessageHandler =
+      std::function<void(const YmsgSession& from, std::string_view to, std::string_view text)>;
+  void SetPrivateMessageHandler(PrivateMessageHandler handler) { on_private_message_ = std::move(handler); }
+  // A typing notice (service 75 with 49 = "TYPING") this logged-in client
+  // sent: its target (key 5) and state (key 13, "1" typing, "0" stopped).
+  using TypingHandler = std::function<void(const YmsgSession& from, std::string_view to, std::string_view state)>;
+  void SetTypingHandler(TypingHandler handler) { on_typing_ = std::move(handler); }
 
   // Takes received bytes; returns what to send back (possibly nothing).
   std::string Feed(std::string_view bytes);
 
   bool logged_in() const { return !id_.empty(); }
   const std::string& id() const { return id_; }
+  ChatPort port() const { return port_; }
   // The challenge of the pending messenger login (tests).
   const std::string& challenge() const { return challenge_; }
 
   // Service numbers the server answers with.
   static constexpr int kBuddiesOnline = 1;
+  static constexpr int kMessage = 6;
+  static constexpr int kMessageAlt = 32;  // the DHTML form of a private message
+  static constexpr int kNotify = 75;
   static constexpr int kWebLogin = 30;
   static constexpr int kLoginResponse = 84;
   static constexpr int kLoginRequest = 87;
@@ -63,6 +78,7 @@ class YmsgSession {
   std::string OnJoinRoom(std::string_view room);
   std::string OnGotoUser(const YmsgPairs& pairs);
   void OnRoomMessage(const YmsgPairs& pairs);
+  void OnNotify(const YmsgPairs& pairs);
   std::string Refusal() const;
   std::string Packet(int service, std::string_view status,
                      const std::initializer_list<std::pair<std::string_view, std::string_view>>& pairs) const;
@@ -76,6 +92,8 @@ class YmsgSession {
   std::string id_;          // logged-in id (lower case)
   std::string session_;     // four bytes
   RoomLineHandler on_room_line_;
+  PrivateMessageHandler on_private_message_;
+  TypingHandler on_typing_;
 };
 
 }  // namespace zorbit::devserver

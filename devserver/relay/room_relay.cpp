@@ -62,6 +62,23 @@ std::vector<const YmsgSession*> RoomRelay::SessionsIn(const Room& room) const {
   return in;
 }
 
+std::vector<const YmsgSession*> RoomRelay::SessionsOf(std::string_view id) const {
+  const std::string lower = LowerAscii(id);
+  std::vector<const YmsgSession*> of;
+  if (lower.empty()) return of;
+  for (const auto& [session, connection] : connections_) {
+    if (session->logged_in() && session->id() == lower) of.push_back(session);
+  }
+  return of;
+}
+
+bool RoomRelay::Write(const YmsgSession* session, const std::string& bytes) {
+  const auto it = connections_.find(session);
+  if (it == connections_.end()) return false;
+  it->second.write(bytes);
+  return true;
+}
+
 void RoomRelay::Stream(const YmsgSession* session, PacketStream stream) {
   const auto it = connections_.find(session);
   if (it == connections_.end() || !stream.next) return;

@@ -19,7 +19,9 @@
 // that it sent some (Drained). So a stream of any length holds about a
 // megabyte at most and never keeps the event loop for long.
 //
-// The relay registers itself as the model's listener for its lifetime.
+// The relay registers itself as the model's listener for its lifetime. It
+// is also where the connections are known: the private-message relay
+// (pm/pm_relay.h) finds a user's connections and writes to them through it.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -81,6 +83,12 @@ class RoomRelay : public RoomEvents {
 
   // The logged-in connections whose user is in `room`.
   std::vector<const YmsgSession*> SessionsIn(const Room& room) const;
+  // The logged-in connections of `id` (letter case ignored), in a room or
+  // not.
+  std::vector<const YmsgSession*> SessionsOf(std::string_view id) const;
+  // Writes `bytes` to an attached connection at once (between two chunks of
+  // its streams, which are whole packets). False when it is not attached.
+  bool Write(const YmsgSession* session, const std::string& bytes);
 
   // Told of every join after the room has heard it (nullptr: nobody).
   void SetJoinWatch(JoinWatch watch) { join_watch_ = std::move(watch); }

@@ -5,21 +5,15 @@
 // to show they never queue more than about a megabyte.
 #include <gtest/gtest.h>
 
-#include <QTcpSocket>
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "bare_ymsg_client.h"
 #include "devserver/dev_server.h"
 #include "devserver/room_seed.h"
-#include "devserver/ymsg_pairs.h"
-#include "protocol/cryptlib/thornfield.h"
-#include "protocol/packet_frame.h"
-#include "protocol/ymsg_header.h"
 #include "support/event_wait.h"
 
 namespace zorbit::devserver {
@@ -28,116 +22,8 @@ namespace {
 constexpr const char* kPassword = "pw";
 constexpr int kFloodWaitMs = 120000;
 
-struct Packet {
-  int service = 0;
-  std::vector<std::pair<std::string, std::string>> pairs;
-
-  std::string Get(std::string_view key) const {
-    for (const auto& [k, v] : pairs) {
-      if (k == key) return v;
-    }
-    return {};
-  }
-  bool Has(std::string_view key) const {
-    for (const auto& [k, v] : pairs) {
-      if (k == key) return true;
-    }
-    return false;
-  }
-  // "+id" a single join, "-id" a leave, "sender: text" a room line.
-  std::string Event() const {
-    if (service == 152 && !Has("126")) return "+" + Get("109");
-    if (service == 155) return "-" + Get("109");
-    if (service == 168) return Get("109") + ": " + Get("117");
-    return "service " + std::to_string(service);
-  }
-};
-
-// A YMSG client reduced to what the tests need: the messenger login, one
-// room request, and every received packet kept in order.
-class BareClient {
- public:
-  explicit BareClient(quint16 port) {
-    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Read(); });
-    socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
-  }
-
-  bool Login(const std::string& id) {
-    if (!WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; })) return false;
-    Send(YmsgService::kLoginRequest, {{"1", id}});
-    const Packet* challenge = WaitForPacket([](const Packet& p) { return p.service == 87 && p.Has("94"); });
-    if (!challenge) return false;
-    const auto results = cryptlib::ComputeThornfield(id, kPassword, challenge->Get("94"));
-    Send(YmsgService::kLoginResponse, {{"0", id}, {"6", results.result1}, {"96", results.result2}});
-    return WaitForPacket([](const Packet& p) { return p.service == 1; }) != nullptr;
-  }
-  // True once the room-entered reply has come; `entered` is that reply.
-  bool Enter(const std::string& room, const Packet** entered = nullptr) {
-    Send(YmsgService::kJoinRoom, {{"104", room}});
-    const Packet* reply =
-        WaitForPacket([&](const Packet& p) { return p.service == 152 && p.Has("126") && p.Get("104") == room; });
-    if (entered) *entered = reply;
-    return reply != nullptr;
-  }
-  // Packets received after the room-entered reply.
-  std::vector<Packet> SinceEntry() const {
-    std::vector<Packet> out;
-    bool in = false;
-    for (const Packet& p : packets) {
-      if (in) out.push_back(p);
-      if (p.service == 152 && p.Has("126")) in = true;
-    }
-    return out;
-  }
-  std::vector<std::string> EventsSinceEntry() const {
-    std::vector<std::string> out;
-    for (const Packet& p : SinceEntry()) out.push_back(p.Event());
-    return out;
-  }
-
-  std::vector<Packet> packets;
-
- private:
-  void Send(YmsgService service, std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
-    YmsgWriter writer(kV12, service, kStatusZero, std::string_view("\0\0\0\0", 4));
-    for (const auto& [key, value] : pairs) writer.Pair(key, value);
-    const std::string bytes = writer.Finish();
-    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  }
-  const Packet* WaitForPacket(const std::function<bool(const Packet&)>& match) {
-    const Packet* found = nullptr;
-    WaitFor([&] {
-      for (const Packet& p : packets) {
-        if (match(p)) found = &p;
-      }
-      return found != nullptr;
-    });
-    return found;
-  }
-  void Read() {
-    const QByteArray bytes = socket_.readAll();
-    in_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    std::size_t at = 0;
-    for (;;) {
-      const std::string_view rest = std::string_view(in_).substr(at);
-      const Frame frame = NextFrame(WireProtocol::kYmsg, rest);
-      if (frame.status != FrameStatus::kWhole) break;
-      const std::string_view whole = rest.substr(0, frame.length);
-      Packet packet;
-      packet.service = ParseYmsgHeader(whole)->service;
-      const YmsgPairs pairs(whole.substr(kYmsgHeaderSize));
-      for (const auto& [key, value] : pairs.pairs()) {
-        packet.pairs.emplace_back(key, value);
-      }
-      packets.push_back(std::move(packet));
-      at += frame.length;
-    }
-    in_.erase(0, at);
-  }
-
-  QTcpSocket socket_;
-  std::string in_;
-};
+using test_client::BareClient;
+using test_client::Packet;
 
 class RoughRolesLoopback : public ::testing::Test {
  protected:
@@ -151,7 +37,7 @@ class RoughRolesLoopback : public ::testing::Test {
   }
   std::unique_ptr<BareClient> LoggedIn(const std::string& id) {
     auto client = std::make_unique<BareClient>(server->messenger_port());
-    EXPECT_TRUE(client->Login(id));
+    EXPECT_TRUE(client->Login(id, kPassword));
     return client;
   }
 
