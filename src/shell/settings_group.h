@@ -14,6 +14,7 @@ enum class SettingsGroup : unsigned {
   kLogging = 1u << 5,     // chat logging
   kShell = 1u << 6,       // main window, hot keys, bars
   kFilters = 1u << 7,     // protection filters (flood, spam, clones, alerts)
+  kPrivateMessages = 1u << 8,  // PM options (enabled, friends only, answers)
   kAll = ~0u,
 };
 

@@ -109,6 +109,8 @@ void DisplaySubsystem::Install(IncomingLineChain& chain) {
       },
       -1000);
   chain.Add(LineStage::kShow, "display", [this](LineContext& c) {
+    // Private lines go to their PM windows.
+    if (c.line.kind != IncomingKind::kRoom) return LinkResult::kContinue;
     if (!c.decoded) return LinkResult::kStop;
     if (c.who.id.empty()) c.who.id = c.line.sender;
     c.shown = display_.QueueRoomLine(c.who, *c.decoded, c.line.emote);
@@ -142,6 +144,20 @@ void DisplaySubsystem::ChatWrite(const std::string& text, ChatStyle style) {
 void DisplaySubsystem::ChatNewLine() {
   port_.NewParagraph(TextStyle{});
   port_.ScrollToEnd();
+}
+
+void DisplaySubsystem::WriteTold(const std::string& id, const std::string& text) {
+  TextStyle told;
+  told.colour = Rgb{0, 0, 0xDD};
+  told.bold = true;
+  TextStyle said;
+  said.colour = Rgb{128, 0, 128};
+  port_.BeginUpdate();
+  port_.InsertText("You tell " + id + ": ", told);
+  port_.InsertText(text, said);
+  port_.NewParagraph(TextStyle{});
+  port_.EndUpdate();
+  ScrollToEnd();
 }
 
 void DisplaySubsystem::SetScrollOn(bool on) {

@@ -49,6 +49,9 @@ class DisplaySubsystem : public QObject, public DispatchView {
   // The room session's writes: a piece of a line, a line end, a line.
   void ChatWrite(const std::string& text, ChatStyle style);
   void ChatNewLine();
+  // "You tell " + id + ": " in bold blue, then the text in purple (quick
+  // IMs and the room broadcast).
+  void WriteTold(const std::string& id, const std::string& text);
   void SetScrollOn(bool on);
   void ScrollToEnd() { display_.ScrollToEnd(); }
   // The one-second tick: resume scrolling when the display is idle.

@@ -74,6 +74,22 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
       },
       10);
 
+  // A private message passes the same content check (the flood check) on
+  // its plain text before it may reach a window.
+  chain.Add(
+      LineStage::kReceived, "pm content",
+      [this](LineContext& c) {
+        if (c.line.kind != IncomingKind::kPrivate) return LinkResult::kContinue;
+        c.plain = PlainText(c.line.text);
+        FloodContext flood;
+        flood.senderIsFriend = IsFriend(c.line.sender);
+        const std::string last = last_shown_ ? last_shown_() : std::string();
+        flood.lastShownText = last;
+        flood.smileys = smileys_;
+        return FloodCheckBlocks(c.plain, flood, options_) ? LinkResult::kStop : LinkResult::kContinue;
+      },
+      10);
+
   chain.Add(LineStage::kBegun, "flood", [this, &room](LineContext& c) {
     if (!RoomLine(c)) return LinkResult::kContinue;
     const std::string& sender = c.line.sender;

@@ -107,7 +107,7 @@ constexpr MenuEntry kMenu[] = {
     {"Toys/Fun stuff", "Zorbit Monitor", nullptr},
     Bind("Toys/Fun stuff", "Code Catcher", &SettingsModel::codeCatcher, G::kShell),
     {"Toys", "Time In Chat", "time in chat", kCheck},
-    {"Toys", "YMSG Ping Time", nullptr},
+    {"Toys", "YMSG Ping Time", "ping"},
     {"Toys", "Zorbit Screen Shot", nullptr},
     {"Toys", "User ID Check", nullptr},
     {"Toys/Debug Options", "Yahoo Payload Watcher", nullptr},

@@ -41,8 +41,4 @@ std::string CreditsText() {
          "Have fun and be nice to each other.";
 }
 
-std::string MakePingText(unsigned random_value) {
-  return "[zorbit ping]" + std::to_string(random_value % 65536u);
-}
-
 }  // namespace zorbit

@@ -40,7 +40,5 @@ std::string AdvertiseHomeLine();
 std::string AdvertiseHelpLine();
 // The acknowledgements of the "Credits" window.
 std::string CreditsText();
-// `PingText`: "[zorbit ping]" + a number 0..65535.
-std::string MakePingText(unsigned random_value);
 
 }  // namespace zorbit

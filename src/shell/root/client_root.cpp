@@ -14,10 +14,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   room_ = std::make_unique<RoomSubsystem>(hub, connections_->manager());
   composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
   filters_ = std::make_unique<FiltersSubsystem>(hub, *room_);
+  pms_ = std::make_unique<PmSubsystem>(hub, connections_->manager(), *room_);
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
   filters_->Install(incoming_);
+  pms_->Install(*dispatcher_, incoming_);
   display_->Install(incoming_);
   connections_->RegisterCommands(commands_);
   login_->RegisterCommands(commands_);
@@ -25,6 +27,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   display_->RegisterCommands(commands_);
   composer_->RegisterCommands(commands_);
   filters_->RegisterCommands(commands_);
+  pms_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -59,6 +62,20 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   filters_->SetLastShown([&d] { return d.display().LastShownText(); });
   connect(composer_.get(), &ComposerSubsystem::nameAlertsRead, filters_.get(), &FiltersSubsystem::ClearNameAlerts);
   connect(filters_.get(), &FiltersSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  // Private messages: the filters decide about ignored senders and new
+  // windows; the display shows the told lines; the ping time goes to the
+  // room.
+  FiltersSubsystem& f = *filters_;
+  pms_->SetFilterQueries(PmFilterQueries{
+      .isIgnored = [&f](const std::string& id) { return f.IsIgnored(id); },
+      .allowNewWindow = [&f](const std::string& s, const std::string& t) { return f.AllowNewPmWindow(s, t); },
+      .reportFiltered = [&f](const std::string& t) { f.ReportFiltered(t); },
+      .logFiltered = [&f](const std::string& t) { f.LogFiltered(t); },
+  });
+  connect(pms_.get(), &PmSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(pms_.get(), &PmSubsystem::toldLine, &d, &DisplaySubsystem::WriteTold);
+  connect(pms_.get(), &PmSubsystem::scrollMainDisplay, &d, &DisplaySubsystem::ScrollToEnd);
+  connect(pms_.get(), &PmSubsystem::roomPost, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }

@@ -18,6 +18,7 @@
 #include "commands/command_registry.h"
 #include "filters/subsystem/filters_subsystem.h"
 #include "presence/dispatcher.h"
+#include "presence/subsystem/pm_subsystem.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/server_config.h"
 #include "protocol/subsystem/connection_subsystem.h"
@@ -45,6 +46,7 @@ class ClientRoot : public QObject {
   RoomSubsystem& room() { return *room_; }
   ComposerSubsystem& composer() { return *composer_; }
   FiltersSubsystem& filters() { return *filters_; }
+  PmSubsystem& pms() { return *pms_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -60,6 +62,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<RoomSubsystem> room_;
   std::unique_ptr<ComposerSubsystem> composer_;
   std::unique_ptr<FiltersSubsystem> filters_;
+  std::unique_ptr<PmSubsystem> pms_;
   bool closed_ = false;
 };
 

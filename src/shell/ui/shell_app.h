@@ -14,6 +14,7 @@ class QMenu;
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "shell/app/colour_schemes.h"
 #include "shell/app/counters_text.h"
@@ -32,6 +33,7 @@ class RichEditChatPort;
 class LockForm;
 class TForm1;
 class TForm2;
+class TForm4;
 class TechyStuffForm;
 class TimeKeeperForm;
 class TipsForm;
@@ -63,7 +65,6 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // composer, commands); null before the main window is made.
   ClientRoot* root() const { return root_.get(); }
   bool in_room() const { return in_room_; }
-  const std::string& ping_text() const { return ping_text_; }
   // The process-wide lock of the packet viewer and the drawing-game server;
   // null after shutdown step 2.
   std::mutex* process_lock() const { return process_lock_.get(); }
@@ -121,6 +122,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindMainWindow();
   // The protection filters: their windows, menus and alerts.
   void BindFilters();
+  // Private messages: the PM windows, quick IMs, the room broadcast.
+  void BindPms();
+  TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
   void RegisterShellCommands();
@@ -158,7 +162,6 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   bool in_room_ = false;
   bool shut_down_ = false;
   bool started_ = false;
-  std::string ping_text_;
   std::function<void()> shown_handler_;
   std::string crvn_server_address_;
 
@@ -166,6 +169,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<TForm1> form_;
   OptionsForm* options_ = nullptr;
   QPointer<TForm2> login_dialog_;  // a child of the main window
+  // The PM windows by their registry id (windows of the main window).
+  std::unordered_map<quint32, QPointer<TForm4>> pm_windows_;
   TechyStuffForm* techy_ = nullptr;
   TimeKeeperForm* time_keeper_ = nullptr;
   LockForm* lock_ = nullptr;

@@ -93,6 +93,7 @@ void ShellApp::StartSession() {
   RegisterShellCommands();
   BindMainWindow();
   BindFilters();
+  BindPms();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -287,7 +286,8 @@ void ShellApp::Run(CreationStep step) {
       lists_ = ListsModel{};
       break;
     case CreationStep::kSmileysAndPing:
-      ping_text_ = MakePingText(QRandomGenerator::global()->bounded(65536u));
+      // The ping text is the PM subsystem's (made with it); the smileys
+      // come with their subsystem.
       break;
     case CreationStep::kLogsAndHackersDict:
       EnsureFolder(DataFolder::Logs, dir);
