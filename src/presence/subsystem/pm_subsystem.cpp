@@ -70,13 +70,13 @@ void PmSubsystem::HandlePacket(PmVariant variant, const std::optional<PrivateMes
 
 // --- sending ------------------------------------------------------------
 
-void PmSubsystem::Send(const std::string& to, const std::string& from, const std::string& text) {
+void PmSubsystem::SendPm(const std::string& to, const std::string& from, const std::string& text) {
   queue_->SendPrivateMessage(to, from, text);
 }
 
 void PmSubsystem::QuickIm(const std::string& to, const std::string& text) {
   if (to.empty() || text.empty()) return;
-  Send(to, OwnId(), text);
+  SendPm(to, OwnId(), text);
   emit toldLine(to, text);
 }
 

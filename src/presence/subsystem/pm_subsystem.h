@@ -59,7 +59,7 @@ class PmSubsystem : public QObject,
   // --- sending ---------------------------------------------------------
   // SendPrivateMessage(to, from, text): split when long, pieces from the
   // queue 300 ms apart.
-  void Send(const std::string& to, const std::string& from, const std::string& text);
+  void SendPm(const std::string& to, const std::string& from, const std::string& text);
   // A quick IM: sends from the own id and writes "You tell " + id + ": "
   // and the text to the main display. An empty text sends nothing.
   void QuickIm(const std::string& to, const std::string& text);

@@ -42,7 +42,7 @@ TForm4* ShellApp::PmWindow(quint32 id) {
   PmSubsystem& pms = root_->pms();
   FiltersSubsystem& filters = root_->filters();
   connect(window, &TForm4::sendRequested, this,
-          [&pms](const std::string& to, const std::string& from, const std::string& text) { pms.Send(to, from, text); });
+          [&pms](const std::string& to, const std::string& from, const std::string& text) { pms.SendPm(to, from, text); });
   connect(window, &TForm4::ignoreRequested, this,
           [&filters](const std::string& id) { filters.IgnoreUser(id, false, false, true); });
   connect(window, &TForm4::pmIgnoreRequested, this, [this, &pms](const std::string& partner) {

@@ -29,7 +29,6 @@ class FiltersRunningTest : public RunningClientTest {
  protected:
   roles::RoughRoles& Roles() { return server_->roles(); }
   FiltersSubsystem& Filters() { return root().filters(); }
-  SettingsHub& hub() { return app_->hub(); }
 
   bool Logged(const std::string& text) {
     const auto& lines = Filters().filterLog().lines();

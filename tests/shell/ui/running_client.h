@@ -28,17 +28,21 @@ inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
 // Another user in the room: the subsystems as the composition root
 // connects them, with a recording chat display.
 struct SecondUser {
-  SecondUser(devserver::DevServer& server, const std::string& library_folder, const std::string& id) {
+  SecondUser(devserver::DevServer& server, const std::string& library_folder, const std::string& id,
+             const std::function<void(SettingsModel&)>& prepare = {}) {
     SettingsModel& s = hub.settings();
     s.userName = id;
     s.password = "pw";
     s.lastRoom = kRunningRoom;
     s.mode = ConnectionMode::kYmsg;
+    if (prepare) prepare(s);
     ServerConfig servers;
     servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
+    servers.dhtml_chat.ports = {server.dhtml_port(), server.dhtml_port()};
     root = std::make_unique<ClientRoot>(hub, display, servers);
     root->login().session().SetLibraryFolder(library_folder);
     root->login().session().SetJoinDelayMs(10);
+    root->login().SetWebLoginTarget(WebLoginTarget{"127.0.0.1", std::to_string(server.web_port()), {}, 10000});
     root->login().AutoConnect();
   }
   bool InRoom() const { return root->room().session().OwnRoom() == kRunningRoom; }
@@ -95,15 +99,17 @@ class RunningClientTest : public ::testing::Test {
     ASSERT_TRUE(SaveSettings(saved, dir_.path()));
     const std::string port = std::to_string(server_->messenger_port());
     WriteFile(dir_.File("config.ini"), ReadFile(dir_.File("config.ini")) + "[Servers]\r\nMessengerPort1=" +
-                                           port + "\r\nMessengerPort2=" + port + "\r\n");
+                                           port + "\r\nMessengerPort2=" + port + "\r\nChatPort=" +
+                                           std::to_string(server_->dhtml_port()) + "\r\nWebLoginPort=" +
+                                           std::to_string(server_->web_port()) + "\r\n");
     SetAppDirForTesting(dir_.path());
     app_ = std::make_unique<ShellApp>();
     app_->Start();
   }
 
   // A second user joins the room; returns once the client lists it.
-  SecondUser& JoinSecondUser() {
-    other_ = std::make_unique<SecondUser>(*server_, dir_.path(), "other");
+  SecondUser& JoinSecondUser(const std::function<void(SettingsModel&)>& prepare = {}) {
+    other_ = std::make_unique<SecondUser>(*server_, dir_.path(), "other", prepare);
     EXPECT_TRUE(WaitFor([&] { return other_->InRoom() && form().ListBox1->model().Contains("other"); }));
     return *other_;
   }
@@ -118,6 +124,7 @@ class RunningClientTest : public ::testing::Test {
 
   TForm1& form() { return *app_->form(); }
   ClientRoot& root() { return *app_->root(); }
+  SettingsHub& hub() { return app_->hub(); }
   std::string Shown() const { return app_->form()->Richedit1->toPlainText().toStdString(); }
 
   TempDir dir_;
