@@ -127,7 +127,7 @@ std::string NameKey(std::string_view id) {
 }
 
 // One direction: the substrings of x looked for in y. Positions count from
-// 1 as in the description of the comparison; a relative position is
+// 1, as the comparison has always counted them; a relative position is
 // (position - 1) / (text length - substring length), or 0.5 when the
 // substring is as long as the text (the only case where that is 0).
 float NamePass(std::string_view x, std::string_view y) {
