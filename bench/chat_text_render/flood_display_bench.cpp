@@ -67,16 +67,27 @@ zorbit::IncomingLine FloodLine(int i) {
   return line;
 }
 
+// The main window's display offscreen, with the display subsystem at the
+// end of a chain, as the composition root sets them up.
+struct OffscreenDisplay {
+  OffscreenDisplay() {
+    edit.resize(640, 420);
+    edit.show();
+    display.Install(chain);
+  }
+  zorbit::TMyRichEdit edit;
+  zorbit::RichEditChatPort port{edit};
+  zorbit::SettingsHub hub;
+  zorbit::DisplaySubsystem display{hub, port};
+  zorbit::IncomingLineChain chain;
+};
+
 void BM_FloodThroughDisplay(benchmark::State& state) {
   const int chunk = static_cast<int>(state.range(0));
-  zorbit::TMyRichEdit edit;
-  edit.resize(640, 420);
-  edit.show();
-  zorbit::RichEditChatPort port(edit);
-  zorbit::SettingsHub hub;
-  zorbit::DisplaySubsystem display(hub, port);
-  zorbit::IncomingLineChain chain;
-  display.Install(chain);
+  OffscreenDisplay screen;
+  zorbit::TMyRichEdit& edit = screen.edit;
+  zorbit::DisplaySubsystem& display = screen.display;
+  zorbit::IncomingLineChain& chain = screen.chain;
   std::vector<zorbit::IncomingLine> lines;
   lines.reserve(kFloodLines);
   for (int i = 0; i < kFloodLines; ++i) lines.push_back(FloodLine(i));
@@ -132,14 +143,11 @@ void BM_FloodOverConnection(benchmark::State& state) {
   flood += YmsgRoomPacket("quiet", "the quiet one speaks");
 
   for (auto _ : state) {
-    zorbit::TMyRichEdit edit;
-    edit.resize(640, 420);
-    edit.show();
-    zorbit::RichEditChatPort port(edit);
-    zorbit::SettingsHub hub;
-    zorbit::DisplaySubsystem display(hub, port);
-    zorbit::IncomingLineChain chain;
-    display.Install(chain);
+    OffscreenDisplay screen;
+    zorbit::TMyRichEdit& edit = screen.edit;
+    zorbit::SettingsHub& hub = screen.hub;
+    zorbit::DisplaySubsystem& display = screen.display;
+    zorbit::IncomingLineChain& chain = screen.chain;
     zorbit::Dispatcher dispatcher(display);
     int shown = 0;
     dispatcher.SetSlot(zorbit::HandlerSlot::kRoomLine, [&](std::string_view p) {

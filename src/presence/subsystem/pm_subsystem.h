@@ -102,11 +102,15 @@ class PmSubsystem : public QObject,
   bool IsBuddy(std::string_view id) override;
   bool InRoomIgnoredList(std::string_view id) override;
   bool IsIgnored(std::string_view id) override;
+  // The content check is a link of the chain the accepted PM runs (the
+  // filters' "pm content"), so the rules let every text on to Deliver.
   bool ContentFilterPasses(std::string_view, std::string_view) override { return true; }
   void Send(std::string_view to, std::string_view text, bool automatic) override;
   void ReportFiltered(std::string_view text) override;
   void PostToRoom(std::string_view text) override { emit roomPost(std::string(text)); }
   void HandOff(PmHandOff kind, std::string_view sender, std::string_view full_text) override;
+  // Until the file share and the drawing game exist, their requests are
+  // not taken up (their answers are still handed off).
   bool FileShareOn() override { return false; }
   bool PictionaryOn() override { return false; }
   void Deliver(std::string_view target, std::string_view sender_lower, std::string_view full_text) override;
