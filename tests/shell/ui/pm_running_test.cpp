@@ -142,6 +142,18 @@ TEST_P(PmRunningTest, StrangersAreRejectedAndDisabledPmsAnswered) {
   EXPECT_EQ(WindowOf("stranger_sam"), nullptr);
 }
 
+TEST_P(PmRunningTest, FriendsOnlyLetsFriendsThroughAndDropsStrangersSilently) {
+  StartBoth([](SettingsModel& s) { s.pmFriendsOnly = true; });
+  server_->pm().InjectPm("demo", "stranger_sam", "psst, over here");
+  hub().lists().localFriends.Add("other");
+  other_->root->pms().SendPm("demo", "other", "hi friend");
+  ASSERT_TRUE(WaitFor([&] { return WindowOf("other") != nullptr; }));
+  // Both came the same way; the stranger's, sent first, was dropped with
+  // no window and no answer.
+  EXPECT_EQ(WindowOf("stranger_sam"), nullptr);
+  EXPECT_FALSE(Logged("stranger_sam"));
+}
+
 TEST_P(PmRunningTest, NewWindowsAreLimitedAndForgedTargetsDropped) {
   StartLoggedIn([](SettingsModel& s) {
     s.mode = GetParam();
