@@ -48,6 +48,9 @@ class ChatDisplayPort {
   // Selects `length` characters from `start` and gives the display the
   // keyboard focus (Find).
   virtual void Select(std::size_t start, std::size_t length) = 0;
+  // The paragraph alignment of the last paragraph and those that follow:
+  // centred or left ("/blitz", "/cls").
+  virtual void SetParagraphCentred(bool /*centred*/) {}
 };
 
 }  // namespace zorbit

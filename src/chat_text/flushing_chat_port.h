@@ -32,6 +32,7 @@ class FlushingChatPort : public ChatDisplayPort {
   void Clear() override { Flushed().Clear(); }
   std::string PlainText() const override { return Flushed().PlainText(); }
   void Select(std::size_t start, std::size_t length) override { Flushed().Select(start, length); }
+  void SetParagraphCentred(bool centred) override { Flushed().SetParagraphCentred(centred); }
 
  private:
   // The flush writes through this port too; it is a no-op then, as the

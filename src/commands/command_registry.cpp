@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "commands/typed_commands.h"
+
 namespace zorbit {
 
 std::string CommandRegistry::Key(std::string_view text) {
@@ -30,15 +32,18 @@ bool CommandRegistry::Run(std::string_view text, const CommandCall& call) const 
 }
 
 std::optional<std::string> CommandRegistry::RunCommandLine(const std::string& line) const {
-  if (line.empty() || line.front() != '/') return line;
-  const std::size_t space = line.find(' ');
-  const std::string word = line.substr(0, space);
-  const CommandEntry* entry = Find(word);
-  if (!entry) return line;
-  CommandCall call;
-  if (space != std::string::npos) call.args = line.substr(space + 1);
-  entry->handler(call);
-  return std::nullopt;
+  std::optional<std::string> rest = line;
+  if (const auto match = MatchTypedCommand(line)) {
+    if (const CommandEntry* entry = Find(match->command->word)) {
+      CommandCall call;
+      call.args = match->args;
+      call.line = line;
+      rest.reset();
+      entry->handler(call);
+    }
+  }
+  if (after_) after_();
+  return rest;
 }
 
 }  // namespace zorbit

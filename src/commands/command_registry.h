@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zorbit {
 
@@ -21,12 +22,14 @@ enum class CommandOutput { kNone, kPosted, kShown };
 struct CommandCall {
   std::string args;
   bool checked = false;
+  // A typed command: the whole line as typed.
+  std::string line;
 };
 
 struct CommandEntry {
-  // "/join" for a typed command; a plain word ("disconnect", "clear chat
-  // text") for an entry that menus and buttons run. Matched without regard
-  // to letter case.
+  // A typed command's word as typed_commands.h lists it ("/join", ":");
+  // a plain word ("disconnect", "clear chat text") for an entry that menus
+  // and buttons run. Plain words are found without regard to letter case.
   std::string text;
   std::function<void(const CommandCall&)> handler;
   CommandOutput output = CommandOutput::kNone;
@@ -44,15 +47,19 @@ class CommandRegistry {
   // Runs the entry named `text`; false when there is none.
   bool Run(std::string_view text, const CommandCall& call = {}) const;
 
-  // A line from the input box: a registered "/" command is run and
-  // consumed (nothing returned); any other line comes back unchanged for
-  // the composer to send. Only the user's own typing comes here: text from
-  // peers is never run as a command.
+  // A line from the input box: the typed command it starts with
+  // (typed_commands.h) is run and consumed (nothing returned); any other
+  // line, and a command nothing registered, comes back unchanged for the
+  // composer to send. Only the user's own typing comes here: text from
+  // peers is never run as a command. `after` runs after every line, a
+  // command or not.
   std::optional<std::string> RunCommandLine(const std::string& line) const;
+  void SetAfterLine(std::function<void()> after) { after_ = std::move(after); }
 
  private:
   static std::string Key(std::string_view text);
   std::map<std::string, CommandEntry> entries_;
+  std::function<void()> after_;
 };
 
 }  // namespace zorbit

@@ -28,6 +28,9 @@ class RichEditChatPort : public ChatDisplayPort {
   void Clear() override { edit_.clear(); }
   std::string PlainText() const override;
   void Select(std::size_t start, std::size_t length) override;
+  void SetParagraphCentred(bool centred) override {
+    edit_.SetParagraphAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+  }
 
  private:
   TMyRichEdit& edit_;

@@ -107,6 +107,11 @@ bool FiltersSubsystem::IgnoreUser(const std::string& id_in, bool silent, bool au
   return true;
 }
 
+void FiltersSubsystem::AnnounceIgnore(const std::string& id) {
+  if (post_ && !options_.ignoreEmoteText.empty())
+    post_(ExpandEmote(options_.ignoreEmoteText, id, Counts(), ShortDateTime()), true);
+}
+
 bool FiltersSubsystem::UnignoreUser(const std::string& id_in) {
   const std::string id = TrimText(id_in);
   if (!ignore_.Unignore(id)) return false;

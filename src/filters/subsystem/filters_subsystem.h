@@ -75,6 +75,10 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   bool IgnoreUser(const std::string& id, bool silent, bool automatic, bool with_sound);
   bool UnignoreUser(const std::string& id);
   bool IsIgnored(const std::string& id) const { return ignore_.IsIgnored(id); }
+  bool IsNeverIgnored(const std::string& id) const { return ignore_.IsNeverIgnored(id); }
+  // Posts the ignore emote for `id` (the "/ignore" of a pattern that caught
+  // one user), when there is an emote text.
+  void AnnounceIgnore(const std::string& id);
   bool AddNeverIgnore(const std::string& id);
   bool RemoveNeverIgnore(const std::string& id);
   // Reads another client's ignore file (empty path: its usual place).

@@ -48,7 +48,17 @@ void TMyRichEdit::InsertCharacters(const QString& text) {
 
 void TMyRichEdit::NewParagraph() {
   QTextCursor cursor = EndCursor();
-  cursor.insertBlock(QTextBlockFormat(), selAttributes_);
+  QTextBlockFormat block;
+  block.setAlignment(alignment_);
+  cursor.insertBlock(block, selAttributes_);
+}
+
+void TMyRichEdit::SetParagraphAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  QTextCursor cursor = EndCursor();
+  QTextBlockFormat block = cursor.blockFormat();
+  block.setAlignment(alignment);
+  cursor.setBlockFormat(block);
 }
 
 void TMyRichEdit::ScrollToEnd() {

@@ -30,6 +30,8 @@ class TMyRichEdit : public QTextEdit {
   void InsertCharacters(const QString& text);
   // Starts a new paragraph at the end; later text gets `format`.
   void NewParagraph();
+  // The alignment of the last paragraph and of every new one.
+  void SetParagraphAlignment(Qt::Alignment alignment);
 
   // Brackets a group of changes that appears at once.
   void BeginUpdate();
@@ -62,6 +64,7 @@ class TMyRichEdit : public QTextEdit {
   QTextCursor EndCursor();
 
   QTextCharFormat selAttributes_;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
   QTextCursor updateCursor_;
   int updateDepth_ = 0;
 };

@@ -106,6 +106,7 @@ class RoomSession : public QObject {
   // The names of the main list, the first of the list first.
   std::vector<std::string> MainListNames() const;
   int IgnoredListSize() const { return static_cast<int>(ignored_list_.size()); }
+  std::vector<std::string> IgnoredListNames() const { return {ignored_list_.begin(), ignored_list_.end()}; }
   // A chat line's sender who is in neither list is added to the right one
   // (a user the server never announced). Returns true when added.
   bool AddLineSender(std::string_view name);

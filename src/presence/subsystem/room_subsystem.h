@@ -59,6 +59,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   // (enter/leave filters, clone checks, the filter log, ignoring); nullptr
   // keeps the do-nothing answers.
   void SetFilters(RoomHooks* filters) { filters_ = filters ? filters : &no_filters_; }
+  // The room's enter command goes through the typed commands; what it
+  // hands back is posted.
+  void SetCommandRunner(std::function<std::string(const std::string&)> run) { run_command_ = std::move(run); }
   // A modal yes/no question (the knock offer); "no" until a window answers.
   void SetQuestioner(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
@@ -122,6 +125,7 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void PostToRoom(const std::string& text, RoomPostStyle style) override {
     if (post_ && !text.empty()) post_(text, style);
   }
+  std::string RunCommand(const std::string& line) override { return run_command_ ? run_command_(line) : std::string(); }
   void UseOutgoingEffectTag(const std::string& tag) override {
     if (clone_) clone_(tag);
   }
@@ -134,6 +138,7 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
   std::function<void(const std::string&)> clone_;
+  std::function<std::string(const std::string&)> run_command_;
   // The record the decoder writes the current line's sender into.
   std::optional<UserSpeakerRecord> speaker_;
 };

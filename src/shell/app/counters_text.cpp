@@ -5,10 +5,6 @@
 namespace zorbit {
 namespace {
 
-std::string Part(std::int64_t value, const char* one, const char* many) {
-  return std::to_string(value) + (value == 1 ? one : many);
-}
-
 TrafficTexts Texts(const char* info_prefix, std::int64_t length, std::int64_t total,
                    int room_users) {
   TrafficTexts t;
@@ -23,16 +19,6 @@ TrafficTexts Texts(const char* info_prefix, std::int64_t length, std::int64_t to
 }
 
 }  // namespace
-
-std::string RunTimeText(std::int64_t seconds) {
-  if (seconds < 0) seconds = 0;
-  const std::int64_t days = seconds / 86400;
-  const std::int64_t hours = seconds / 3600 % 24;
-  const std::int64_t minutes = seconds / 60 % 60;
-  const std::int64_t secs = seconds % 60;
-  return " " + Part(days, " day, ", " days, ") + Part(hours, " Hour, ", " Hours, ") +
-         Part(minutes, " Minute, ", " Minutes, ") + Part(secs, " Second.", " Seconds.");
-}
 
 std::string ByteTotalText(std::int64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " Bytes";

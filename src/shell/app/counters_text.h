@@ -1,14 +1,10 @@
 #pragma once
-// Texts the shell shows for its counters: the run time of the "Time Keeper"
-// window and the traffic totals of "Techy Stuff" and the "Info" button.
+// Texts the shell shows for its counters: the traffic totals of "Techy
+// Stuff" and the "Info" button.
 #include <cstdint>
 #include <string>
 
 namespace zorbit {
-
-// " D days, H Hours, M Minutes, S Seconds." with the singular form for a
-// value of exactly 1 (" day, ", " Hour, ", " Minute, ", " Second.").
-std::string RunTimeText(std::int64_t seconds);
 
 // A byte total: "N Bytes" below 1,024, else N / 1024 followed by "K".
 std::string ByteTotalText(std::int64_t bytes);

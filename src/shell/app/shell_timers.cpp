@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/app/counters_text.h"
+#include "commands/command_texts.h"
 
 namespace zorbit {
 
@@ -40,7 +40,7 @@ void OneSecondTick(ShellClock& clock, bool in_room, int reconnect_minutes, Timer
   ++clock.run_seconds;
   ++clock.total_seconds;
   if (in_room) ++clock.room_seconds;
-  hooks.ShowRunTime(RunTimeText(clock.run_seconds));
+  hooks.ShowRunTime(FormatDuration(clock.run_seconds));
 
   // 6: composer flags and the live fade preview.
   hooks.SyncComposer();

@@ -15,6 +15,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
   filters_ = std::make_unique<FiltersSubsystem>(hub, *room_);
   pms_ = std::make_unique<PmSubsystem>(hub, connections_->manager(), *room_);
+  interpreter_ = std::make_unique<CommandsSubsystem>(hub, connections_->manager(), *display_, *composer_, *room_,
+                                                     *filters_, *pms_);
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
@@ -28,6 +30,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   composer_->RegisterCommands(commands_);
   filters_->RegisterCommands(commands_);
   pms_->RegisterCommands(commands_);
+  interpreter_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -76,6 +79,10 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(pms_.get(), &PmSubsystem::toldLine, &d, &DisplaySubsystem::WriteTold);
   connect(pms_.get(), &PmSubsystem::scrollMainDisplay, &d, &DisplaySubsystem::ScrollToEnd);
   connect(pms_.get(), &PmSubsystem::roomPost, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
+  // Every typed line ends with the display at its last line; the room's
+  // enter command runs through the same commands as typed lines.
+  commands_.SetAfterLine([&d] { d.ScrollToEnd(); });
+  room_->SetCommandRunner([this](const std::string& line) { return commands_.RunCommandLine(line).value_or(""); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }

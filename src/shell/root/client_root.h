@@ -16,6 +16,7 @@
 #include "chat_text/subsystem/composer_subsystem.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "commands/command_registry.h"
+#include "commands/subsystem/commands_subsystem.h"
 #include "filters/subsystem/filters_subsystem.h"
 #include "presence/dispatcher.h"
 #include "presence/subsystem/pm_subsystem.h"
@@ -47,6 +48,8 @@ class ClientRoot : public QObject {
   ComposerSubsystem& composer() { return *composer_; }
   FiltersSubsystem& filters() { return *filters_; }
   PmSubsystem& pms() { return *pms_; }
+  // The typed "/" commands that speak in the room or act on it.
+  CommandsSubsystem& interpreter() { return *interpreter_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -63,6 +66,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<ComposerSubsystem> composer_;
   std::unique_ptr<FiltersSubsystem> filters_;
   std::unique_ptr<PmSubsystem> pms_;
+  std::unique_ptr<CommandsSubsystem> interpreter_;
   bool closed_ = false;
 };
 

@@ -265,6 +265,19 @@ void TForm1::BuildToolBars() {
   connect(SpellBox, &QCheckBox::toggled, this, &TForm1::SwitchDictionary);
   VoiceBar->addWidget(SpellBox);
 
+  VoiceBar->addWidget(new QLabel(QStringLiteral("Cmds"), VoiceBar));
+  CmdsBox = new QComboBox(VoiceBar);
+  CmdsBox->setObjectName(QStringLiteral("CmdsBox"));
+  for (const std::string_view item : CmdsBoxItems())
+    CmdsBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+  CmdsBox->setCurrentIndex(-1);
+  connect(CmdsBox, &QComboBox::activated, this, [this](int index) {
+    if (!Richedit2 || index < 0) return;
+    Richedit2->insertPlainText(CmdsBox->itemText(index));
+    Richedit2->setFocus();
+  });
+  VoiceBar->addWidget(CmdsBox);
+
   addToolBar(Qt::BottomToolBarArea, FontBar);
   addToolBar(Qt::BottomToolBarArea, VoiceBar);
 }

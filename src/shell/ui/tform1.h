@@ -140,6 +140,8 @@ class TForm1 : public QMainWindow, public ShellView {
   // The text colour picker (made on first use).
   QColorDialog* ColourPicker() const { return colour_picker_; }
   QToolBar* VoiceBar = nullptr;
+  // "Cmds": command words put into the input box at the caret.
+  QComboBox* CmdsBox = nullptr;
   // Its parts: the talk button, zoom "+"/"-" and the dictionary box "ABC".
   QAction* TalkAction = nullptr;
   QAction* ZoomInAction = nullptr;

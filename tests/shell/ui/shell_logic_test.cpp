@@ -80,17 +80,6 @@ TEST(StatusTicker, OnlyTextsLongerThan190CharactersRotate) {
 
 // ----------------------------------------------------------------- counters
 
-TEST(RunTimeText, SingularOnlyForExactlyOne) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {3661, " 0 days, 1 Hour, 1 Minute, 1 Second."},
-      {0, " 0 days, 0 Hours, 0 Minutes, 0 Seconds."},
-      {86400 + 2 * 3600 + 2 * 60 + 2, " 1 day, 2 Hours, 2 Minutes, 2 Seconds."},
-      {2 * 86400 + 23 * 3600 + 59 * 60 + 59, " 2 days, 23 Hours, 59 Minutes, 59 Seconds."},
-      {-5, " 0 days, 0 Hours, 0 Minutes, 0 Seconds."},
-  };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(RunTimeText(seconds), text) << seconds;
-}
-
 TEST(TrafficCounters, TotalsInBytesBelow1024ThenWholeK) {
   EXPECT_EQ(ByteTotalText(0), "0 Bytes");
   EXPECT_EQ(ByteTotalText(1023), "1023 Bytes");
