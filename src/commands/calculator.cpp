@@ -1,5 +1,7 @@
 #include "commands/calculator.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -59,6 +61,40 @@ constexpr FnName kFunctions[] = {
 
 bool IsDigitChar(int c) { return c == '.' || (c >= '0' && c <= '9'); }
 
+// Digits a plain decimal may have for the quick conversion below: every
+// whole number and power of ten of that many digits is exact in a Number.
+constexpr int kQuickDigits = std::min(std::numeric_limits<Number>::digits10, 19);
+
+constexpr std::array<Number, kQuickDigits + 1> kPowersOfTen = [] {
+  std::array<Number, kQuickDigits + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kQuickDigits; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// Plain decimals of a few digits ("7", "2.5", ".125") are an exact whole
+// number divided by an exact power of ten: one correctly rounded division
+// gives the value the full conversion gives, at a fraction of its cost.
+// False for anything else (more digits, an exponent, malformed text).
+bool QuickConvert(std::string_view literal, Number& value) {
+  std::uint64_t whole = 0;
+  int digits = 0;
+  int decimals = -1;  // none until the "."
+  for (const char c : literal) {
+    if (c == '.') {
+      if (decimals >= 0) return false;
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > kQuickDigits) return false;
+    whole = whole * 10 + static_cast<unsigned>(c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (digits == 0) return false;
+  value = static_cast<Number>(whole) / kPowersOfTen[std::max(decimals, 0)];
+  return true;
+}
+
 // Removes blanks in one walk over the positions of the original length:
 // a blank is deleted and the walk steps on, so the character that moved
 // into its place is passed over unchecked. Of two adjacent blanks only the
@@ -106,8 +142,10 @@ class Parser {
     return 0;
   }
 
-  // Infinities and NaN (overflow, a function outside its domain) are faults.
-  Number Checked(Number v) { return std::isfinite(v) ? v : Fail(); }
+  // Infinities and NaN (overflow, a function outside its domain) are
+  // faults, and so are values below the smallest normal Number: they have
+  // lost digits, and as typed numbers they would be out of range.
+  Number Checked(Number v) { return v == 0 || std::isnormal(v) ? v : Fail(); }
 
   Number Expression() {
     Number v = Term();
@@ -209,6 +247,7 @@ class Parser {
       }
     }
     Number v = 0;
+    if (QuickConvert(literal_, v)) return v;
     const char* const end = literal_.data() + literal_.size();
     const auto [ptr, ec] = std::from_chars(literal_.data(), end, v, std::chars_format::general);
     if (ec != std::errc() || ptr != end) return Fail();

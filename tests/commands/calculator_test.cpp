@@ -102,7 +102,7 @@ TEST(Calculator, GivesTheErrorTextForFaults) {
       // Beyond the number range, also when a later step would bring the
       // value back into it.
       "FACT2000", "FACT1755", "FACT1E30", "10^5000", "1E5000", "1E4000*1E4000", "EXP(100000)",
-      "1/10^5000", "FLOOR2147483648", "CEIL(0-2147483649)", "FLOOR1E300",
+      "1/10^5000", "1E-4000*1E-940", "FLOOR2147483648", "CEIL(0-2147483649)", "FLOOR1E300",
   };
   for (const std::string_view f : faults) EXPECT_EQ(EvaluateExpression(f), kCalculatorError) << f;
 }
