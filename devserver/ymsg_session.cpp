@@ -165,7 +165,10 @@ std::string YmsgSession::OnJoinRoom(std::string_view room) {
   me.id = id_;
   me.nick = id_;
   const JoinResult joined = rooms_.Join(room, me);
-  if (joined.room) return BuildRoomEntered(*joined.room, session_);
+  // The room-entered reply, then the joiner's own join notice as the room's
+  // other members get it: the client starts its own entry actions (the
+  // enter message and command) on seeing itself join.
+  if (joined.room) return BuildRoomEntered(*joined.room, session_) + BuildUserJoined(*joined.room, me, session_);
   const std::string_view code = joined.refusal == JoinRefusal::kFull ? kCodeFull : kCodeDenied;
   return BuildJoinRefused(room, code, session_);
 }

@@ -59,6 +59,7 @@ class BareClient {
   // let the client in (buddy list, or the DHTML login reply), false on a
   // refusal (service 84) or when no answer comes.
   bool Login(const std::string& id, const std::string& password) {
+    id_ = id;
     if (!WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; })) return false;
     if (kind_ == ChatPort::kDhtml) {
       // The cookie the web login would have handed out: the Y part names the
@@ -89,12 +90,13 @@ class BareClient {
     if (entered) *entered = reply;
     return reply != nullptr;
   }
-  // Packets received after the room-entered reply.
+  // Packets received after the room-entered reply (and the client's own
+  // join notice that follows it).
   std::vector<Packet> SinceEntry() const {
     std::vector<Packet> out;
     bool in = false;
     for (const Packet& p : packets) {
-      if (in) out.push_back(p);
+      if (in && !(p.service == 152 && !p.Has("126") && p.Get("109") == id_)) out.push_back(p);
       if (p.service == 152 && p.Has("126")) in = true;
     }
     return out;
@@ -164,6 +166,7 @@ class BareClient {
   }
 
   ChatPort kind_;
+  std::string id_;
   QTcpSocket socket_;
   std::string in_;
 };

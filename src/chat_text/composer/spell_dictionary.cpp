@@ -40,6 +40,14 @@ std::string SpellDictionary::Release() {
   return "Dictionary Released And Stopped";
 }
 
+bool SpellDictionary::Add(const std::string& word) {
+  const std::string_view w = markup::Trim(word);
+  if (!loaded_ || w.empty()) return false;
+  if (!words_.insert(markup::LowerCp1252(w)).second) return false;
+  lines_.emplace_back(w);
+  return true;
+}
+
 bool SpellDictionary::Contains(const std::string& word) const {
   return words_.count(markup::LowerCp1252(word)) > 0;
 }

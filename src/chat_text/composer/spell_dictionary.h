@@ -24,6 +24,9 @@ class SpellDictionary {
   bool IsLoaded() const { return loaded_; }
   std::size_t LineCount() const { return lines_.size(); }
   bool Contains(const std::string& word) const;
+  // "/dictadd": a word the loaded list does not hold yet (for this run;
+  // the file is not changed). False when not loaded, blank or known.
+  bool Add(const std::string& word);
 
  private:
   bool loaded_ = false;

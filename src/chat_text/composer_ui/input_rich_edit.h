@@ -46,6 +46,7 @@ class InputRichEdit : public QTextEdit {
   // the file is missing, to the chat display.
   DictionaryLoad SetSpellChecking(bool on, const std::string& folder = {});
   const SpellDictionary& Dictionary() const { return dictionary_; }
+  SpellDictionary& Dictionary() { return dictionary_; }
 
   // The history drop-down over the box (4 pixels narrower), opened.
   void ShowHistory();

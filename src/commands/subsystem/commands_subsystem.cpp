@@ -10,6 +10,7 @@
 #include "chat_text/subsystem/composer_subsystem.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "chat_text/text_helpers.h"
+#include "commands/calculator.h"
 #include "commands/command_registry.h"
 #include "commands/system_facts.h"
 #include "filters/subsystem/filters_subsystem.h"
@@ -147,6 +148,7 @@ void CommandsSubsystem::RegisterRoomCommands(CommandRegistry& c) {
            }
          }, CommandOutput::kPosted});
   c.Add({"/ignore", [this](Call call) { Ignore(call.args); }});
+  c.Add({"/maxsecurity", [this](Call) { filters_.AntiBoot(); }});
   const auto emotes_on = [this](bool on) {
     return [this, on](Call) {
       SettingsModel& s = hub_.settings();
@@ -273,6 +275,11 @@ void CommandsSubsystem::RegisterTextCommands(CommandRegistry& c) {
   c.Add({"/newyear", post([this] { return CountdownText(Now(), 1, 1, "new year's day :)"); }),
          CommandOutput::kPosted});
   c.Add({"/uptime", post([] { return "This computer has been up for " + FormatDuration(SystemUptimeSeconds()); }),
+         CommandOutput::kPosted});
+  // "/calc2" shows the sum to the user only; "/calc" tells the room.
+  c.Add({"/calc2", [this](Call call) { Show(call.args + " = " + EvaluateExpression(call.args), true); },
+         CommandOutput::kShown});
+  c.Add({"/calc", [this](Call call) { Post(call.args + " = " + EvaluateExpression(call.args)); },
          CommandOutput::kPosted});
   c.Add({"/tagline", [this](Call) { TagLine(); }, CommandOutput::kPosted});
   c.Add({"/ver", [this](Call) { Post(std::string("******Zorbit Build ") + kBuildNumber + "******", true); },

@@ -20,14 +20,15 @@ bool WriteChatText(const ChatDisplay& display, const QString& path, ShellView& v
   return false;
 }
 
-QFileDialog* OpenSaveChatTextDialog(QWidget* owner, const ChatDisplay& display, ShellView& view) {
+QFileDialog* OpenSaveChatTextDialog(QWidget* owner, const ChatDisplay& display, ShellView& view,
+                                    const char* file_name) {
   auto* dialog = new QFileDialog(owner, QStringLiteral("Save Chat Text"), QString(),
                                  QStringLiteral("Text files (*.txt)"));
   dialog->setObjectName(QStringLiteral("SaveChatTextDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("txt"));
-  dialog->selectFile(QString::fromLatin1(kChatTextFileName));
+  dialog->selectFile(QString::fromLatin1(file_name));
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                    [&display, &view](const QString& path) { WriteChatText(display, path, view); });
   dialog->open();

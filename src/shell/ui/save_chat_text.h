@@ -22,6 +22,7 @@ bool WriteChatText(const ChatDisplay& display, const QString& path, ShellView& v
 // Opens the save dialog over `owner` without blocking; a chosen file gets
 // the text as WriteChatText writes it. `display` and `view` must outlive
 // the dialog (it is a child of `owner` and deletes itself when closed).
-QFileDialog* OpenSaveChatTextDialog(QWidget* owner, const ChatDisplay& display, ShellView& view);
+QFileDialog* OpenSaveChatTextDialog(QWidget* owner, const ChatDisplay& display, ShellView& view,
+                                    const char* file_name = kChatTextFileName);
 
 }  // namespace zorbit

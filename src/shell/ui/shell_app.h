@@ -124,6 +124,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindFilters();
   // Private messages: the PM windows, quick IMs, the room broadcast.
   void BindPms();
+  // The typed commands of the main window (typed_commands_binding.cpp).
+  void BindTypedCommands();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "commands/typed_commands.h"
 #include "platform/cp1252.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/user_list_panel.h"

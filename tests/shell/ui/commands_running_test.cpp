@@ -1,0 +1,211 @@
+// Typed commands in the running client: lines typed in the main window's
+// input box and sent go through the command table as `zorbit` composes it;
+// a second user in the room sees what the commands post, the bundled server
+// answers the joins, go-tos, knocks and pings they send.
+#include <QTest>
+
+#include <algorithm>
+
+#include "chat_text/composer_ui/input_rich_edit.h"
+#include "commands/subsystem/commands_subsystem.h"
+#include "devserver/room_seed.h"
+#include "running_client.h"
+
+namespace zorbit::testing {
+namespace {
+
+class CommandsRunningTest : public RunningClientTest {
+ protected:
+  void StartBoth(const std::function<void(SettingsModel&)>& prepare = {}) {
+    StartLoggedIn(prepare);
+    if (HasFatalFailure()) return;
+    other_ = &JoinSecondUser();
+    // Every room line the second user receives, as plain text.
+    other_->root->incoming().Add(
+        LineStage::kShown, "test lines",
+        [this](LineContext& c) {
+          if (c.line.kind == IncomingKind::kRoom)
+            other_lines_.push_back(c.line.sender + (c.line.emote ? " " : ": ") + c.plain);
+          return LinkResult::kContinue;
+        });
+  }
+  // The line as typed in the input box, sent with Enter.
+  void Enter(const std::string& text) {
+    form().Richedit2->setPlainText(QString::fromStdString(text));
+    QTest::keyClick(form().Richedit2, Qt::Key_Return);
+  }
+  bool OtherGot(const std::string& text) const {
+    return std::any_of(other_lines_.begin(), other_lines_.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  bool ShownHas(const std::string& text) const { return Shown().find(text) != std::string::npos; }
+
+  SecondUser* other_ = nullptr;
+  std::vector<std::string> other_lines_;
+};
+
+// Each typed command posts its text to the room; the second user reads it.
+TEST_F(CommandsRunningTest, PostingCommandsSpeakInTheRoom) {
+  StartBoth([](SettingsModel& s) { s.eventName = "Tea Time"; });
+  ASSERT_NE(other_, nullptr);
+  hub().lists().localFriends = SortedList({"other", "somebody_else"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"/calc 1+2*3", "demo: 1+2*3 = 7"},
+      {"/calc 5/0", "5/0 = There is an error! Check your equation!"},
+      {"/ver", "******Zorbit Build "},
+      {"/think about it", "demo . o 0 ( about it )"},
+      {"/gender", "There are: "},
+      {"/list clients", "Client Count, Zorbit: "},
+      {"/list males", "All the Males: "},
+      {"/roomtime", "I have been in this chat room ( Zorbit Lounge:1 ) for  0 days, "},
+      {"/time", "Today is "},
+      {"/uptime", "This computer has been up for "},
+      {"/event", "left to the event \"Tea Time\""},
+      {"/xmas", " hours until christmas day :)"},
+      {"/newyear", " hours until new year's day :)"},
+      {"/info other", "User: other's info "},
+      {"/os", "Running on "},
+      {"/diskspace", "RootPath : "},
+      {"/budlist", "Hey there Othe how you all doing?"},
+      {"/byebuds", "bye Othe"},
+      {"/ignorec", "Users Ignored: "},
+      {"/follow Other", "Now Following User other!"},
+      {"/follow", "No longer following user: other!"},
+      {"/zorbittime", "Zorbit's Global Uptime has been "},
+      {"/runtime", " Has been running for:  0 days, "},
+      {"/blocked", "demo: "},
+      {":waves hello", "demo waves hello"},
+      {":)", "demo: :)"},
+  };
+  for (const auto& [typed, seen] : cases) {
+    Enter(typed);
+    EXPECT_TRUE(WaitFor([&] { return OtherGot(seen); })) << typed << " -> " << seen;
+    EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty()) << typed;
+  }
+  EXPECT_FALSE(OtherGot("/calc")) << "a command must not go out as text";
+}
+
+// Lines that are not commands go out as typed; shown commands stay local.
+TEST_F(CommandsRunningTest, NonCommandsAreSentAndShownCommandsStayLocal) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  Enter("/calc2 1+1");
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("1+1 = 2"); }));
+  for (const char* text : {"/CLEAR the air", "/list males please", "/profile someone", "/nosuchcommand x"}) {
+    Enter(text);
+    EXPECT_TRUE(WaitFor([&] { return OtherGot(std::string("demo: ") + text); })) << text;
+  }
+  EXPECT_FALSE(OtherGot("1+1 = 2"));
+
+  Enter("/igemoteon");
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("Ignore Emotes Now On!"); }));
+  EXPECT_TRUE(hub().settings().ignoreEmoteOn && hub().settings().unignoreEmoteOn);
+  EXPECT_TRUE(root().filters().options().ignoreEmoteOn);
+  Enter("/igemoteoff");
+  EXPECT_TRUE(WaitFor([&] { return !root().filters().options().ignoreEmoteOn; }));
+}
+
+// What a peer says is never run as a command, however it starts.
+TEST_F(CommandsRunningTest, PeerTextIsNeverACommand) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  other_->Say("/calc 2+2");
+  other_->Say(":ping");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("/calc 2+2") && ShownHas(":ping"); }));
+  Enter("after the peer");
+  ASSERT_TRUE(WaitFor([&] { return OtherGot("demo: after the peer"); }));
+  EXPECT_FALSE(OtherGot("2+2 = 4"));
+}
+
+// The commands that ask the server: join, go to a user, knock, ping.
+TEST_F(CommandsRunningTest, RoomCommandsReachTheServer) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  RoomSession& room = root().room().session();
+
+  Enter("/ping");
+  EXPECT_TRUE(WaitFor([&] { return OtherGot("Ping Time is: "); }));
+
+  Enter(std::string("/join ") + std::string(devserver::seed::kLobby));
+  ASSERT_TRUE(WaitFor([&] { return room.OwnRoom() == devserver::seed::kLobby; }));
+
+  Enter(std::string("/goto other"));
+  ASSERT_TRUE(WaitFor([&] { return room.OwnRoom() == kRunningRoom; }));
+
+  Enter("/knock " + std::string(devserver::seed::kFullRoom));
+  EXPECT_TRUE(room.Knocking());
+  ASSERT_TRUE(WaitFor([&] { return room.OwnRoom() == devserver::seed::kFullRoom; }, 30000));
+  EXPECT_TRUE(WaitFor([&] { return !room.Knocking(); }));
+
+  room.state().KnockTarget = "Nowhere:1";
+  room.StartKnock();
+  Enter("/knock");
+  EXPECT_FALSE(room.Knocking());
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("Knock Disabled..."); }));
+}
+
+// "/ignore" of a pattern ignores the matching users of the room; an empty
+// pattern would match everyone and is refused.
+TEST_F(CommandsRunningTest, IgnoreOfAPatternCatchesTheRoomAndRefusesAnEmptyOne) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  std::vector<std::string> asked;
+  root().interpreter().SetPrompts(CommandPrompts{
+      .text = nullptr,
+      .yesNo = [&](const std::string& q) { asked.push_back(q); return true; },
+  });
+  Enter("/ignore *");
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("an empty pattern would ignore everyone"); }));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(root().filters().IsIgnored("other"));
+  EXPECT_TRUE(hub().settings().filterIdString.empty());
+
+  Enter("/ignore oth*");
+  EXPECT_TRUE(WaitFor([&] { return root().filters().IsIgnored("other"); }));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("add \"oth\" to the permanent filter"), std::string::npos);
+  EXPECT_EQ(hub().settings().filterIdString, "oth");
+  EXPECT_FALSE(root().filters().IsIgnored(std::string(devserver::seed::kLoungeRegular)));
+}
+
+// "/im": the prompt's text goes to the user as a PM and is told locally.
+TEST_F(CommandsRunningTest, ImSendsThePromptedText) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  std::vector<std::string> pms;
+  other_->root->incoming().Add(
+      LineStage::kReceived, "test pms",
+      [&](LineContext& c) {
+        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.sender + ": " + c.line.text);
+        return LinkResult::kContinue;
+      },
+      -2000);
+  std::string caption;
+  root().interpreter().SetPrompts(CommandPrompts{
+      .text = [&](const std::string& c, const std::string&) -> std::optional<std::string> {
+        caption = c;
+        return std::string("psst, over here");
+      },
+      .yesNo = nullptr,
+  });
+  Enter("/im other ");
+  EXPECT_EQ(caption, "IM: other");
+  EXPECT_TRUE(WaitFor([&] {
+    return std::any_of(pms.begin(), pms.end(), [](const std::string& l) { return l.find("psst, over here") != std::string::npos; });
+  }));
+  EXPECT_TRUE(ShownHas("You tell other: psst, over here"));
+}
+
+// The room's enter command runs through the same table: the second user's
+// "/ver" on entering is posted.
+TEST_F(CommandsRunningTest, EnterCommandRunsAsATypedCommand) {
+  StartLoggedIn();
+  JoinSecondUser([](SettingsModel& s) {
+    s.commandOnEnterOn = true;
+    s.startCommand = "/ver";
+  });
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("******Zorbit Build "); })) << other_->Received("Zorbit Build");
+}
+
+}  // namespace
+}  // namespace zorbit::testing
