@@ -130,9 +130,8 @@ std::string GenderListText(const std::vector<RoomCensusUser>& users, std::string
   std::string text;
   for (auto it = users.rbegin(); it != users.rend(); ++it) {
     if (it->name.empty() || it->attributes.empty() || it->gender != gender) continue;
-    text += " " + it->name + ", ";
+    text += (text.empty() ? " " : ", ") + it->name;
   }
-  if (!text.empty()) text.resize(text.size() - 2);
   return text;
 }
 
@@ -163,7 +162,9 @@ std::string ClientCensusText(const std::vector<RoomCensusUser>& users) {
 
 std::string UserReportText(const UserReport& r, double now) {
   const double since = std::isfinite(now - r.joined) ? std::max(now - r.joined, 0.0) : 0.0;
-  const auto minutes = static_cast<std::int64_t>(std::min(since * 1440.0, 1e15));
+  // Whole seconds first: a day fraction is rarely exact, and 95 minutes
+  // must not read as 94.
+  const auto minutes = std::llround(std::min(since * kSecondsPerDay, 1e15)) / 60;
   std::string text = "User: " + r.id + "'s info " + r.summary + " Joined the room " + std::to_string(minutes / 60) +
                      " hours, and " + std::to_string(minutes % 60) + " minutes ago.";
   if (const auto local = RecordDateTime(r.local_time)) text += " Local Time,  " + LongDateText(*local);
