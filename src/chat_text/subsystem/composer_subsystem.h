@@ -42,6 +42,8 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
     user_count_ = std::move(user_count);
   }
 
+  // The friendly short name "Smart Autocomplete" completes with.
+  void SetGreetingName(std::function<std::string(const std::string&)> name) { greeting_name_ = std::move(name); }
   // A posted line: the user's text sent to the room (as an emote when
   // `emote`).
   void Post(const std::string& text, bool plain = false, bool emote = false);
@@ -66,6 +68,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   // ComposerHooks.
   std::string RunCommand(const std::string& line) override;
   int UsersInRoom() override { return user_count_ ? user_count_() : 0; }
+  std::string GreetingName(const std::string& id) override { return greeting_name_ ? greeting_name_(id) : id; }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
@@ -77,6 +80,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   MessageComposer composer_;
   std::function<std::string()> current_room_;
   std::function<int()> user_count_;
+  std::function<std::string(const std::string&)> greeting_name_;
   bool closed_ = false;
 };
 

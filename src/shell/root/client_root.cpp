@@ -1,5 +1,6 @@
 #include "shell/root/client_root.h"
 
+#include "commands/command_texts.h"
 #include "shell/settings_hub.h"
 
 namespace zorbit {
@@ -83,6 +84,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   // enter command runs through the same commands as typed lines.
   commands_.SetAfterLine([&d] { d.ScrollToEnd(); });
   room_->SetCommandRunner([this](const std::string& line) { return commands_.RunCommandLine(line).value_or(""); });
+  composer_->SetGreetingName(
+      [this](const std::string& id) { return GreetingName(id, room_->session().users().AliasFor(id)); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }

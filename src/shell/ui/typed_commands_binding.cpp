@@ -1,10 +1,14 @@
 // The typed "/" commands that work on the main window: its dialogs, its
 // status line and input box, its counters, the program's end. The rest are
 // registered by the subsystems (commands/subsystem/commands_subsystem.h).
+#include <QColor>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "chat_text/escape_codes.h"
@@ -20,6 +24,50 @@
 #include "shell/ui/tform1.h"
 
 namespace zorbit {
+namespace {
+
+// "/egg2" and "/egg3": a small banner over the main window that slides
+// from side to side, and one that cycles its colour; either toggles its own
+// animation, and the banner shows while one runs.
+class EggBanner : public QLabel {
+ public:
+  explicit EggBanner(QWidget* owner) : QLabel(QStringLiteral(" Zorbit "), owner) {
+    setObjectName(QStringLiteral("EggBanner"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("font: bold 16pt; background: transparent;"));
+    adjustSize();
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+  }
+  void Toggle(bool slide) {
+    (slide ? slide_ : cycle_) = !(slide ? slide_ : cycle_);
+    setVisible(slide_ || cycle_);
+    if (isVisible()) {
+      raise();
+      timer_.start();
+    } else {
+      timer_.stop();
+    }
+  }
+
+ private:
+  void Step() {
+    ++tick_;
+    if (slide_) {
+      const int span = std::max(1, parentWidget()->width() - width());
+      const int at = tick_ * 4 % (2 * span);
+      move(at < span ? at : 2 * span - at, 40);
+    }
+    if (cycle_) setStyleSheet(QStringLiteral("font: bold 16pt; background: transparent; color: %1;")
+                                  .arg(QColor::fromHsv(tick_ * 7 % 360, 255, 220).name()));
+  }
+  QTimer timer_;
+  bool slide_ = false;
+  bool cycle_ = false;
+  int tick_ = 0;
+};
+
+}  // namespace
 
 void ShellApp::BindTypedCommands() {
   CommandRegistry& c = root_->commands();
@@ -72,6 +120,17 @@ void ShellApp::BindTypedCommands() {
            SetAlphaBlend(form_.get(), hub_.settings().alphaBlend);
            QTimer::singleShot(100, form_.get(), [this] { SetAlphaBlend(form_.get(), 255); });
          }});
+  const auto egg = [this](bool slide) {
+    return [this, slide](Call) {
+      if (!form_) return;
+      // Found by name: the banner is a plain QLabel to Qt's meta-objects.
+      auto* banner = dynamic_cast<EggBanner*>(form_->findChild<QLabel*>(QStringLiteral("EggBanner")));
+      if (!banner) banner = new EggBanner(form_.get());
+      banner->Toggle(slide);
+    };
+  };
+  c.Add({"/egg2", egg(true)});
+  c.Add({"/egg3", egg(false)});
   c.Add({"/dictadd", [this](Call call) { if (form_) form_->Richedit2->Dictionary().Add(call.args); }});
 }
 

@@ -2,7 +2,10 @@
 // input box and sent go through the command table as `zorbit` composes it;
 // a second user in the room sees what the commands post, the bundled server
 // answers the joins, go-tos, knocks and pings they send.
+#include <QFileDialog>
+#include <QLabel>
 #include <QTest>
+#include <QTextBlock>
 
 #include <algorithm>
 
@@ -194,6 +197,51 @@ TEST_F(CommandsRunningTest, ImSendsThePromptedText) {
     return std::any_of(pms.begin(), pms.end(), [](const std::string& l) { return l.find("psst, over here") != std::string::npos; });
   }));
   EXPECT_TRUE(ShownHas("You tell other: psst, over here"));
+}
+
+// The commands of the main window act on it.
+TEST_F(CommandsRunningTest, MainWindowCommandsActOnTheWindow) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  Enter("/egg2");
+  auto* banner = form().findChild<QLabel*>(QStringLiteral("EggBanner"));
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->isVisible());
+  Enter("/egg2");
+  EXPECT_FALSE(banner->isVisible());
+
+  const auto last_alignment = [&] {
+    return form().Richedit1->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+  };
+  Enter("/blitz");
+  other_->Say("centred words");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("centred words"); }));
+  EXPECT_EQ(last_alignment(), Qt::AlignHCenter);
+  Enter("/cls");
+  EXPECT_FALSE(ShownHas("centred words"));
+  other_->Say("left words");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("left words"); }));
+  EXPECT_EQ(last_alignment(), Qt::AlignLeft);
+
+  form().SetStatusText("something was blocked", StatusTone::kAlert);
+  Enter("/blocked");
+  EXPECT_TRUE(WaitFor([&] { return OtherGot("demo: something was blocked"); }));
+  Enter("/clear");
+  EXPECT_EQ(form().StatusText(), "");
+  EXPECT_EQ(Shown().find("something was blocked"), std::string::npos);
+
+  Enter("/save");
+  auto* save = form().findChild<QFileDialog*>(QStringLiteral("SaveChatTextDialog"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->selectedFiles().value(0).endsWith(QStringLiteral("ChatLog.txt")));
+  save->reject();
+
+  other_->Say("a line worth logging");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("a line worth logging"); }));
+  Enter("/log other");
+  QWidget* logger = form().SecondaryWindow("TForm23");
+  ASSERT_NE(logger, nullptr);
+  EXPECT_TRUE(logger->isVisible());
 }
 
 // The room's enter command runs through the same table: the second user's
