@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/typed_commands.h"
 #include "platform/cp1252.h"
 
 namespace zorbit {
@@ -34,12 +35,6 @@ bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c
 std::string Capitalised(std::string word) {
   if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
   return word;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
 }
 
 constexpr double kSecondsPerDay = 86400.0;
@@ -153,7 +148,7 @@ std::string ClientCensusText(const std::vector<RoomCensusUser>& users) {
   }
   std::string text = "Client Count, ";
   for (const auto& [name, count] : rows) {
-    if (!Trimmed(name).empty()) text += name + ": " + std::to_string(count) + " , ";
+    if (!TrimBlanks(name).empty()) text += name + ": " + std::to_string(count) + " , ";
   }
   text.resize(text.size() - 3);
   return text + " (" + std::to_string(yet_to_detect) + " Yet To Detect. Detected, " + std::to_string(unknown) +
@@ -227,7 +222,7 @@ std::string PermanentFilterWith(std::string_view filter, std::string_view patter
 
 int SmileyPosition(std::string_view line,
                    const std::function<std::size_t(std::string_view, std::size_t)>& match_at) {
-  const std::string_view text = Trimmed(line);
+  const std::string_view text = TrimBlanks(line);
   if (!match_at) return -1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (match_at(text, i) > 0) return static_cast<int>(i) + 1;

@@ -101,13 +101,13 @@ constexpr std::string_view kCmdsBox[] = {
     "/winamp", "/wipe", "/xmas", ":",
 };
 
-std::string_view Trim(std::string_view s) {
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
-
-}  // namespace
 
 std::span<const TypedCommand> TypedCommands() { return kTable; }
 
@@ -119,7 +119,7 @@ std::optional<TypedMatch> MatchTypedCommand(std::string_view line) {
     TypedMatch match{&row, {}};
     if (row.drop >= 0 && line.size() > static_cast<std::size_t>(row.drop)) {
       const std::string_view rest = line.substr(static_cast<std::size_t>(row.drop));
-      match.args = std::string(row.trim ? Trim(rest) : rest);
+      match.args = std::string(row.trim ? TrimBlanks(rest) : rest);
     }
     return match;
   }

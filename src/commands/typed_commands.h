@@ -24,6 +24,9 @@ struct TypedCommand {
 
 std::span<const TypedCommand> TypedCommands();
 
+// `text` without the blanks and control characters at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // The items of the tool bar's "Cmds" box, in order: choosing one puts its
 // text into the input box.
 std::span<const std::string_view> CmdsBoxItems();
