@@ -41,6 +41,8 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
     current_room_ = std::move(current_room);
     user_count_ = std::move(user_count);
   }
+  // Enter while marked away (the buddies' away state).
+  void SetAwayReturn(std::function<void()> away_return) { away_return_ = std::move(away_return); }
 
   // A posted line: the user's text sent to the room (as an emote when
   // `emote`).
@@ -66,6 +68,9 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   // ComposerHooks.
   std::string RunCommand(const std::string& line) override;
   int UsersInRoom() override { return user_count_ ? user_count_() : 0; }
+  void ReturnFromAway() override {
+    if (away_return_) away_return_();
+  }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
@@ -77,6 +82,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   MessageComposer composer_;
   std::function<std::string()> current_room_;
   std::function<int()> user_count_;
+  std::function<void()> away_return_;
   bool closed_ = false;
 };
 

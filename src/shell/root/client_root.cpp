@@ -1,5 +1,6 @@
 #include "shell/root/client_root.h"
 
+#include "chat_text/composer/chat_line_composer.h"
 #include "shell/settings_hub.h"
 
 namespace zorbit {
@@ -15,11 +16,13 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
   filters_ = std::make_unique<FiltersSubsystem>(hub, *room_);
   pms_ = std::make_unique<PmSubsystem>(hub, connections_->manager(), *room_);
+  buddies_ = std::make_unique<BuddySubsystem>(hub, connections_->manager(), *room_, *pms_, display_->port());
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
   filters_->Install(incoming_);
   pms_->Install(*dispatcher_, incoming_);
+  buddies_->Install(*dispatcher_);  // after the login's
   display_->Install(incoming_);
   connections_->RegisterCommands(commands_);
   login_->RegisterCommands(commands_);
@@ -28,6 +31,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   composer_->RegisterCommands(commands_);
   filters_->RegisterCommands(commands_);
   pms_->RegisterCommands(commands_);
+  buddies_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -76,6 +80,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(pms_.get(), &PmSubsystem::toldLine, &d, &DisplaySubsystem::WriteTold);
   connect(pms_.get(), &PmSubsystem::scrollMainDisplay, &d, &DisplaySubsystem::ScrollToEnd);
   connect(pms_.get(), &PmSubsystem::roomPost, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
+  // Buddies: the PM rules' buddy test; notices in the display; the emote
+  // at the user's font size; Enter comes back from away.
+  pms_->SetBuddyQuery([this](const std::string& id) { return buddies_->IsBuddy(id); });
+  connect(buddies_.get(), &BuddySubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  buddies_->SetFontSizeQuery([this] { return FontSizeOf(composer_->settings()); });
+  composer_->SetAwayReturn([this] { buddies_->ReturnFromAway(); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }
@@ -86,6 +96,7 @@ void ClientRoot::Close() {
   if (closed_) return;
   closed_ = true;
   login_->Close();
+  buddies_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -18,6 +18,7 @@
 #include "commands/command_registry.h"
 #include "filters/subsystem/filters_subsystem.h"
 #include "presence/dispatcher.h"
+#include "presence/subsystem/buddy_subsystem.h"
 #include "presence/subsystem/pm_subsystem.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/server_config.h"
@@ -47,6 +48,7 @@ class ClientRoot : public QObject {
   ComposerSubsystem& composer() { return *composer_; }
   FiltersSubsystem& filters() { return *filters_; }
   PmSubsystem& pms() { return *pms_; }
+  BuddySubsystem& buddies() { return *buddies_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -63,6 +65,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<ComposerSubsystem> composer_;
   std::unique_ptr<FiltersSubsystem> filters_;
   std::unique_ptr<PmSubsystem> pms_;
+  std::unique_ptr<BuddySubsystem> buddies_;
   bool closed_ = false;
 };
 

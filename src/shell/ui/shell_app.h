@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class QMenu;
+class QMessageBox;
 
 #include <atomic>
 #include <functional>
@@ -124,6 +125,10 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindFilters();
   // Private messages: the PM windows, quick IMs, the room broadcast.
   void BindPms();
+  // The buddy windows, the request prompt and the buddy items of the user
+  // menus (buddy_binding.cpp).
+  void BindBuddies();
+  void ShowBuddyRequest();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
@@ -171,6 +176,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   QPointer<TForm2> login_dialog_;  // a child of the main window
   // The PM windows by their registry id (windows of the main window).
   std::unordered_map<quint32, QPointer<TForm4>> pm_windows_;
+  QPointer<QMessageBox> buddy_prompt_;  // the buddy request being asked
   TechyStuffForm* techy_ = nullptr;
   TimeKeeperForm* time_keeper_ = nullptr;
   LockForm* lock_ = nullptr;

@@ -94,6 +94,7 @@ void ShellApp::StartSession() {
   BindMainWindow();
   BindFilters();
   BindPms();
+  BindBuddies();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
