@@ -112,10 +112,12 @@ std::string BuddyRelay::OnBuddyPacket(const YmsgSession& from, int service, cons
       Request(me, other, pairs.Find("65"));
       return {};
     }
-    // Accepted: both lists hold each other; both sides are told.
+    // Accepted: both lists hold each other; both sides are told, and the
+    // asker learns that its new buddy is online.
     AddTo(me, other, "Chat");
     AddTo(other, me, "Chat");
     WriteTo(other, Build(YmsgSession::kAddBuddy, {{"1", other}, {"7", me}, {"66", "0"}}));
+    for (const YmsgSession* s : connections_.SessionsOf(other)) connections_.Write(s, PresenceFor(*s, {me}, false));
     return Build(YmsgSession::kAddBuddy, {{"1", me}, {"7", other}, {"66", Online(other) ? "0" : "3"}});
   }
   if (answer) {

@@ -13,7 +13,7 @@
 // list and sends the user a buddy request (service 15, key 3 the adder).
 // The user's answer: a 131 naming the adder accepts (both lists hold each
 // other; each side gets 131 with 66 "0" when the other is online, else
-// "3"); a 132 refuses (the adder loses the user and gets 132: 1 adder,
+// "3", and the asker the accepter's presence); a 132 refuses (the adder loses the user and gets 132: 1 adder,
 // 65 "Chat", 7 the user). A 132 of anyone else removes from the own list
 // and is answered the same way. A service 85 from a client is answered
 // with its list.
