@@ -36,14 +36,17 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   roles_.Configure(options.roles);
 
   messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_, &pm_);
+  messenger_->SetBuddyRelay(&buddies_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
     return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
   }
   dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_, &pm_);
+  dhtml_->SetBuddyRelay(&buddies_);
   if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }
   web_ = std::make_unique<WebLoginListener>(accounts_);
+  web_->SetBuddyRelay(&buddies_);
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
   }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "devserver/accounts.h"
+#include "devserver/buddies/buddy_relay.h"
 #include "devserver/listeners.h"
 #include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
@@ -58,6 +59,8 @@ class DevServer : public QObject {
   RoomRelay& relay() { return relay_; }
   // Private messages and typing notices, and their Inject* primitives.
   PmRelay& pm() { return pm_; }
+  // Buddy lists, presence, requests, the web edits, and their test hooks.
+  BuddyRelay& buddies() { return buddies_; }
   // Flood, spam bots, clones, potty mouth and the Inject* primitives.
   roles::RoughRoles& roles() { return roles_; }
 
@@ -68,6 +71,7 @@ class DevServer : public QObject {
   RoomModel rooms_;
   RoomRelay relay_{rooms_};
   PmRelay pm_{relay_};
+  BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;

@@ -33,6 +33,7 @@ void YmsgListener::OnNewConnection() {
           return weak ? static_cast<std::size_t>(weak->bytesToWrite()) : SIZE_MAX;
         });
     if (pm_) pm_->Attach(*session);
+    if (buddies_) buddies_->Attach(*session);
     connect(socket, &QTcpSocket::bytesWritten, socket,
             [relay = &relay_, key = session.get()] { relay->Drained(key); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {
@@ -44,7 +45,10 @@ void YmsgListener::OnNewConnection() {
     // forgets the connection first, so the session's leave is told only to
     // the others. No context object: the listener may be half destroyed
     // when its sockets go, and the relay outlives it.
-    connect(socket, &QObject::destroyed, [relay = &relay_, key = session.get()] { relay->Detach(key); });
+    connect(socket, &QObject::destroyed, [relay = &relay_, buddies = buddies_, session] {
+      relay->Detach(session.get());
+      if (buddies) buddies->ConnectionClosed(*session);
+    });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }
 }
@@ -67,15 +71,44 @@ void WebLoginListener::OnNewConnection() {
       if (end < 0) {
         socket->write("HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n\r\n");
       } else {
-        const std::string answer =
-            AnswerHttpRequest(accounts_, std::string_view(head->constData(), static_cast<std::size_t>(end)));
-        socket->write(answer.data(), static_cast<qint64>(answer.size()));
+        const std::string_view head_text(head->constData(), static_cast<std::size_t>(end));
+        // A body (the form of a POST) as long as its Content-Length says.
+        const qsizetype body_at = end + 4;
+        const qsizetype length = RequestBodyLength(head_text);
+        if (length > kMaxRequestBytes - body_at) {
+          socket->write("HTTP/1.1 413 Content Too Large\r\nConnection: close\r\n\r\n");
+        } else {
+          if (head->size() < body_at + length) return;
+          const std::string_view body(head->constData() + body_at, static_cast<std::size_t>(length));
+          std::optional<std::string> answer;
+          if (buddies_) answer = buddies_->AnswerWeb(head_text, body);
+          if (!answer) answer = AnswerHttpRequest(accounts_, head_text);
+          socket->write(answer->data(), static_cast<qint64>(answer->size()));
+        }
       }
       disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
       socket->disconnectFromHost();
     });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }
+}
+
+qsizetype RequestBodyLength(std::string_view head) {
+  std::size_t pos = 0;
+  while (pos < head.size()) {
+    const std::size_t end = std::min(head.find("\r\n", pos), head.size());
+    const std::string_view line = head.substr(pos, end - pos);
+    if (LowerAscii(line.substr(0, 15)) == "content-length:") {
+      std::string_view v = line.substr(15);
+      while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+      if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string_view::npos) {
+        return WebLoginListener::kMaxRequestBytes + 1;
+      }
+      return static_cast<qsizetype>(std::stoll(std::string(v)));
+    }
+    pos = end + 2;
+  }
+  return 0;
 }
 
 std::string AnswerHttpRequest(const Accounts& accounts, std::string_view head) {

@@ -107,6 +107,10 @@ std::string YmsgSession::Handle(std::string_view packet) {
     case kNotify:
       OnNotify(pairs);
       return {};
+    case kAddBuddy:
+    case kRemoveBuddy:
+    case kBuddyList:
+      return !id_.empty() && on_buddy_ ? on_buddy_(*this, header->service, pairs) : std::string{};
     default:
       return {};  // keep-alives and everything not played yet
   }
@@ -140,10 +144,11 @@ std::string YmsgSession::OnLoginResponse(const YmsgPairs& pairs) {
   }
   id_ = id;
   session_ = RandomSession();
-  return Packet(kBuddiesOnline, kStatusZero,
-                {{"0", id_}, {"1", id_}, {"8", "2"},
-                 {"7", "zorbit_bot"}, {"10", "0"}, {"11", "0"}, {"17", "0"}, {"13", "1"},
-                 {"7", "loopback_pal"}, {"10", "0"}, {"11", "0"}, {"17", "0"}, {"13", "1"}});
+  // The first service 1 completes the login; the buddy list and the
+  // buddies online follow (when a buddy relay is attached).
+  std::string reply = Packet(kBuddiesOnline, kStatusZero, {{"0", id_}, {"1", id_}});
+  if (on_login_) reply += on_login_(*this);
+  return reply;
 }
 
 std::string YmsgSession::OnWebLogin(const YmsgPairs& pairs) {
@@ -152,7 +157,9 @@ std::string YmsgSession::OnWebLogin(const YmsgPairs& pairs) {
   if (vouched.empty() || vouched != id) return Refusal();
   id_ = vouched;
   session_ = RandomSession();
-  return Packet(kWebLogin, kStatusOne, {{"0", id_}, {"1", id_}});
+  std::string reply = Packet(kWebLogin, kStatusOne, {{"0", id_}, {"1", id_}});
+  if (on_login_) reply += on_login_(*this);
+  return reply;
 }
 
 std::string YmsgSession::OnChatOnline() {

@@ -45,6 +45,14 @@ class YmsgSession {
   // sent: its target (key 5) and state (key 13, "1" typing, "0" stopped).
   using TypingHandler = std::function<void(const YmsgSession& from, std::string_view to, std::string_view state)>;
   void SetTypingHandler(TypingHandler handler) { on_typing_ = std::move(handler); }
+  // Called once this client has logged in (either port); what it returns
+  // is sent right after the login reply (the buddy list, presence).
+  using LoginHandler = std::function<std::string(const YmsgSession& who)>;
+  void SetLoginHandler(LoginHandler handler) { on_login_ = std::move(handler); }
+  // A buddy packet this logged-in client sent (131 add, 132 remove, 85
+  // list); what it returns is the answer to this client.
+  using BuddyHandler = std::function<std::string(const YmsgSession& from, int service, const YmsgPairs& pairs)>;
+  void SetBuddyHandler(BuddyHandler handler) { on_buddy_ = std::move(handler); }
 
   // Takes received bytes; returns what to send back (possibly nothing).
   std::string Feed(std::string_view bytes);
@@ -57,6 +65,11 @@ class YmsgSession {
 
   // Service numbers the server answers with.
   static constexpr int kBuddiesOnline = 1;
+  static constexpr int kBuddyOffline = 2;
+  static constexpr int kBuddyRequest = 15;
+  static constexpr int kBuddyList = 85;
+  static constexpr int kAddBuddy = 131;
+  static constexpr int kRemoveBuddy = 132;
   static constexpr int kMessage = 6;
   static constexpr int kMessageAlt = 32;  // the DHTML form of a private message
   static constexpr int kNotify = 75;
@@ -94,6 +107,8 @@ class YmsgSession {
   RoomLineHandler on_room_line_;
   PrivateMessageHandler on_private_message_;
   TypingHandler on_typing_;
+  LoginHandler on_login_;
+  BuddyHandler on_buddy_;
 };
 
 }  // namespace zorbit::devserver

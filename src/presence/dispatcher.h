@@ -39,6 +39,8 @@ class Dispatcher : public PacketSink {
 
   // Replaces the handler of a slot (every table that names it).
   void SetSlot(HandlerSlot slot, PacketHandler handler);
+  // The handler a slot holds now (a later owner may run it first).
+  const PacketHandler& Slot(HandlerSlot slot) const { return slots_[static_cast<std::size_t>(slot)]; }
   // Service 75 packets that are not game notices (typing notifications).
   void SetTypingHandler(PacketHandler handler) { typing_ = std::move(handler); }
 

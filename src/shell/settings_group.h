@@ -15,6 +15,7 @@ enum class SettingsGroup : unsigned {
   kShell = 1u << 6,       // main window, hot keys, bars
   kFilters = 1u << 7,     // protection filters (flood, spam, clones, alerts)
   kPrivateMessages = 1u << 8,  // PM options (enabled, friends only, answers)
+  kBuddies = 1u << 9,     // buddy list options ("Auto Reject Add Buddy")
   kAll = ~0u,
 };
 

@@ -11,8 +11,15 @@ bool Less(const std::string& a, std::string_view b) { return CompareIgnoreCase(a
 
 }  // namespace
 
-SortedList::SortedList(const std::vector<std::string>& lines) {
-  for (const auto& l : lines) Add(l);
+SortedList::SortedList(const std::vector<std::string>& lines) : lines_(lines) {
+  // One stable sort, then of each run of equal lines the first (in the
+  // given order) stays: what adding them one by one gives, without moving
+  // the list once per line.
+  std::stable_sort(lines_.begin(), lines_.end(),
+                   [](const std::string& a, const std::string& b) { return CompareIgnoreCase(a, b) < 0; });
+  lines_.erase(std::unique(lines_.begin(), lines_.end(),
+                           [](const std::string& a, const std::string& b) { return CompareIgnoreCase(a, b) == 0; }),
+               lines_.end());
 }
 
 bool SortedList::Add(std::string_view line) {

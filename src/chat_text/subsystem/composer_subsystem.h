@@ -41,6 +41,8 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
     current_room_ = std::move(current_room);
     user_count_ = std::move(user_count);
   }
+  // Enter while marked away (the buddies' away state).
+  void SetAwayReturn(std::function<void()> away_return) { away_return_ = std::move(away_return); }
 
   // The friendly short name "Smart Autocomplete" completes with.
   void SetGreetingName(std::function<std::string(const std::string&)> name) { greeting_name_ = std::move(name); }
@@ -69,6 +71,9 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   std::string RunCommand(const std::string& line) override;
   int UsersInRoom() override { return user_count_ ? user_count_() : 0; }
   std::string GreetingName(const std::string& id) override { return greeting_name_ ? greeting_name_(id) : id; }
+  void ReturnFromAway() override {
+    if (away_return_) away_return_();
+  }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
@@ -81,6 +86,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   std::function<std::string()> current_room_;
   std::function<int()> user_count_;
   std::function<std::string(const std::string&)> greeting_name_;
+  std::function<void()> away_return_;
   bool closed_ = false;
 };
 

@@ -64,6 +64,9 @@ void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log) {
       case UserMenuAction::kFollowUser:
       case UserMenuAction::kFollowUserOff: enabled = true; break;
       case UserMenuAction::kLogUser: enabled = can_log; break;
+      case UserMenuAction::kAddBuddy:
+      case UserMenuAction::kRemoveBuddy:
+      case UserMenuAction::kCustomName: enabled = true; break;
       case UserMenuAction::kCloneUsersFadeAlt:
       case UserMenuAction::kCloneUsersFade: enabled = has_effect_tag; break;
       default: break;

@@ -1,6 +1,7 @@
 #include "shell/root/client_root.h"
 
 #include "commands/command_texts.h"
+#include "chat_text/composer/chat_line_composer.h"
 #include "shell/settings_hub.h"
 
 namespace zorbit {
@@ -18,11 +19,13 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   pms_ = std::make_unique<PmSubsystem>(hub, connections_->manager(), *room_);
   interpreter_ = std::make_unique<CommandsSubsystem>(hub, connections_->manager(), *display_, *composer_, *room_,
                                                      *filters_, *pms_);
+  buddies_ = std::make_unique<BuddySubsystem>(hub, connections_->manager(), *room_, *pms_, display_->port());
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
   filters_->Install(incoming_);
   pms_->Install(*dispatcher_, incoming_);
+  buddies_->Install(*dispatcher_);  // after the login's
   display_->Install(incoming_);
   connections_->RegisterCommands(commands_);
   login_->RegisterCommands(commands_);
@@ -32,6 +35,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   filters_->RegisterCommands(commands_);
   pms_->RegisterCommands(commands_);
   interpreter_->RegisterCommands(commands_);
+  buddies_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -86,6 +90,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   room_->SetCommandRunner([this](const std::string& line) { return commands_.RunCommandLine(line).value_or(""); });
   composer_->SetGreetingName(
       [this](const std::string& id) { return GreetingName(id, room_->session().users().AliasFor(id)); });
+  // Buddies: the PM rules' buddy test; notices in the display; the emote
+  // at the user's font size; Enter comes back from away.
+  pms_->SetBuddyQuery([this](const std::string& id) { return buddies_->IsBuddy(id); });
+  connect(buddies_.get(), &BuddySubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  buddies_->SetFontSizeQuery([this] { return FontSizeOf(composer_->settings()); });
+  composer_->SetAwayReturn([this] { buddies_->ReturnFromAway(); });
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }
@@ -96,6 +106,7 @@ void ClientRoot::Close() {
   if (closed_) return;
   closed_ = true;
   login_->Close();
+  buddies_->Close();
   composer_->Close();
   connections_->Close();
 }

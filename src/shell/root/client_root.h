@@ -19,6 +19,7 @@
 #include "commands/subsystem/commands_subsystem.h"
 #include "filters/subsystem/filters_subsystem.h"
 #include "presence/dispatcher.h"
+#include "presence/subsystem/buddy_subsystem.h"
 #include "presence/subsystem/pm_subsystem.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/server_config.h"
@@ -50,6 +51,7 @@ class ClientRoot : public QObject {
   PmSubsystem& pms() { return *pms_; }
   // The typed "/" commands that speak in the room or act on it.
   CommandsSubsystem& interpreter() { return *interpreter_; }
+  BuddySubsystem& buddies() { return *buddies_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -67,6 +69,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<FiltersSubsystem> filters_;
   std::unique_ptr<PmSubsystem> pms_;
   std::unique_ptr<CommandsSubsystem> interpreter_;
+  std::unique_ptr<BuddySubsystem> buddies_;
   bool closed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class QMenu;
+class QMessageBox;
 
 #include <atomic>
 #include <functional>
@@ -126,6 +127,10 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindPms();
   // The typed commands of the main window (typed_commands_binding.cpp).
   void BindTypedCommands();
+  // The buddy windows, the request prompt and the buddy items of the user
+  // menus (buddy_binding.cpp).
+  void BindBuddies();
+  void ShowBuddyRequest();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
@@ -173,6 +178,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   QPointer<TForm2> login_dialog_;  // a child of the main window
   // The PM windows by their registry id (windows of the main window).
   std::unordered_map<quint32, QPointer<TForm4>> pm_windows_;
+  QPointer<QMessageBox> buddy_prompt_;  // the buddy request being asked
   TechyStuffForm* techy_ = nullptr;
   TimeKeeperForm* time_keeper_ = nullptr;
   LockForm* lock_ = nullptr;

@@ -95,6 +95,7 @@ void ShellApp::StartSession() {
   BindFilters();
   BindPms();
   BindTypedCommands();
+  BindBuddies();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

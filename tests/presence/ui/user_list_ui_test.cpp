@@ -150,7 +150,7 @@ TEST_F(PanelTest, PopupMenuItemsAndFollowActions) {
       EXPECT_TRUE(a->isEnabled());
     }
     if (a->text() == QStringLiteral("Add As Buddy")) {
-      EXPECT_FALSE(a->isEnabled());
+      EXPECT_TRUE(a->isEnabled());
     }
   }
   session->users().Record("kim").fadeTag = "<fade #1,#2>";

@@ -1,0 +1,47 @@
+#pragma once
+// `FetchHttp`: one HTTP request and its answer, blocking, for a worker job
+// (platform/worker_jobs.h). It makes its own socket on the calling thread,
+// connects within `connect_ms`, sends the request as it is, and reads the
+// answer through HttpAnswerReader until it is complete, fails, the peer
+// closes, `overall_ms` (counted from the start, connecting included) runs
+// out, or the token is cancelled; every wait looks at the token at least
+// every CancelToken::kPollMs. Writes to a peer that has closed do not raise
+// SIGPIPE: Qt's socket engine sends with MSG_NOSIGNAL.
+#include <QtGlobal>
+
+#include <string>
+
+#include "platform/http/http_answer.h"
+#include "platform/worker_jobs.h"
+
+namespace zorbit {
+
+struct HttpFetchJob {
+  std::string host;
+  quint16 port = 80;
+  std::string request;  // the whole request: head, blank line, body
+  int connect_ms = 10000;
+  int overall_ms = 20000;
+  HttpAnswerLimits limits;
+};
+
+enum class HttpFetchOutcome {
+  kAnswered,       // a complete answer (any status)
+  kConnectFailed,  // refused, unreachable, or no connection in time
+  kSendFailed,
+  kTimedOut,       // the overall deadline passed first
+  kCancelled,
+  kBadAnswer,      // the reader refused the answer (see failure)
+};
+
+struct HttpFetchResult {
+  HttpFetchOutcome outcome = HttpFetchOutcome::kConnectFailed;
+  HttpAnswerFailure failure = HttpAnswerFailure::kNone;
+  int status = 0;
+  std::string body;
+  bool answered() const { return outcome == HttpFetchOutcome::kAnswered; }
+};
+
+HttpFetchResult FetchHttp(const HttpFetchJob& job, const CancelToken& cancel);
+
+}  // namespace zorbit
