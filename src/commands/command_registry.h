@@ -23,7 +23,7 @@ struct CommandCall {
   std::string args;
   bool checked = false;
   // A typed command: the whole line as typed.
-  std::string line;
+  std::string line = {};
 };
 
 struct CommandEntry {
