@@ -18,34 +18,11 @@
 #include "presence/ui/user_popup_menu.h"
 #include "shell/root/client_root.h"
 #include "shell/ui/shell_app.h"
+#include "shell/ui/binding_helpers.h"
 #include "shell/ui/tform1.h"
 
 namespace zorbit {
 namespace {
-
-// A one-line question; empty when cancelled.
-std::string Ask(QWidget* owner, const std::string& caption, const std::string& prompt) {
-  bool ok = false;
-  const QString answer =
-      QInputDialog::getText(owner, FromCp1252(caption), FromCp1252(prompt), QLineEdit::Normal, QString(), &ok);
-  return ok ? ToCp1252(answer) : std::string();
-}
-
-// The window of `window_class`, made in the place of the window that stood
-// for it since start-up the first time it is wanted.
-template <typename W>
-W* BuddyWindow(TForm1& form, const char* window_class, const std::function<void(W*)>& connect_it) {
-  if (auto* existing = qobject_cast<W*>(form.SecondaryWindow(window_class))) return existing;
-  auto* window = new W(&form);
-  window->setObjectName(QString::fromLatin1(window_class));
-  if (QWidget* old = form.ReplaceSecondaryWindow(window_class, window)) {
-    old->deleteLater();
-  } else {
-    form.AddSecondaryWindow(window_class, window);
-  }
-  if (connect_it) connect_it(window);
-  return window;
-}
 
 std::unordered_set<std::string> OnlineSet(const OnlineBuddies& online) {
   std::unordered_set<std::string> set;
@@ -100,7 +77,7 @@ void ShellApp::BindBuddies() {
 
   // "Online Friends".
   auto online_window = [this, &buddies] {
-    return BuddyWindow<OnlineFriendsWindow>(*form_, "TForm12", [this, &buddies](OnlineFriendsWindow* w) {
+    return LazySecondaryWindow<OnlineFriendsWindow>(*form_, "TForm12", [this, &buddies](OnlineFriendsWindow* w) {
       connect(&w->List(), &BuddyListView::itemChosen, this, [this, w, &buddies](int item, const std::string& id) {
         switch (item) {
           case OnlineFriendsWindow::kInstantMessage:
@@ -123,7 +100,7 @@ void ShellApp::BindBuddies() {
   };
   // "All Friends..".
   auto all_window = [this, &buddies] {
-    return BuddyWindow<AllFriendsWindow>(*form_, "TForm27", [this, &buddies](AllFriendsWindow* w) {
+    return LazySecondaryWindow<AllFriendsWindow>(*form_, "TForm27", [this, &buddies](AllFriendsWindow* w) {
       connect(&w->List(), &BuddyListView::itemChosen, this, [w, &buddies](int item, const std::string& id) {
         switch (item) {
           case AllFriendsWindow::kAddBuddy:
@@ -190,7 +167,7 @@ void ShellApp::BindBuddies() {
   // "Away/IM/PM Settings": opens and closes with its menu entry; its texts
   // are stored when it closes.
   connect(&buddies, &BuddySubsystem::awaySettingsWanted, this, [this, &buddies] {
-    auto* w = BuddyWindow<AwaySettingsWindow>(*form_, "TForm28", [this, &buddies](AwaySettingsWindow* away) {
+    auto* w = LazySecondaryWindow<AwaySettingsWindow>(*form_, "TForm28", [this, &buddies](AwaySettingsWindow* away) {
       // "Custom Away" posts the text typed in the window now.
       connect(away, &AwaySettingsWindow::awayChosen, this, [this, away, &buddies](const std::string& choice) {
         hub().settings().customAway = away->GetValues().customAway;

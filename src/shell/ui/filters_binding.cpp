@@ -27,6 +27,7 @@
 #include "shell/ui/options_window.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/sound_player.h"
+#include "shell/ui/binding_helpers.h"
 #include "shell/ui/tform1.h"
 
 namespace zorbit {
@@ -44,23 +45,6 @@ class DoubleClickFilter : public QObject {
  private:
   std::function<void()> run_;
 };
-
-// The filter window of `window_class`, made in the place of the window that
-// stood for it since start-up the first time it is wanted; `connect_it`
-// connects a new one.
-template <typename W>
-W* FilterWindow(TForm1& form, const char* window_class, const std::function<void(W*)>& connect_it) {
-  if (auto* existing = qobject_cast<W*>(form.SecondaryWindow(window_class))) return existing;
-  auto* window = new W(&form);
-  window->setObjectName(QString::fromLatin1(window_class));
-  if (QWidget* old = form.ReplaceSecondaryWindow(window_class, window)) {
-    old->deleteLater();
-  } else {
-    form.AddSecondaryWindow(window_class, window);
-  }
-  if (connect_it) connect_it(window);
-  return window;
-}
 
 std::vector<std::string> ListOf(const SortedList& list) { return list.lines(); }
 
@@ -103,7 +87,7 @@ void ShellApp::BindFilters() {
             });
           });
   auto log_window = [this, &filters] {
-    return FilterWindow<FilterLogWindow>(*form_, "TForm40", [this, &filters](FilterLogWindow* log) {
+    return LazySecondaryWindow<FilterLogWindow>(*form_, "TForm40", [this, &filters](FilterLogWindow* log) {
       connect(log, &FilterLogWindow::showToRoomRequested, this,
               [this](const std::string& line) { root_->composer().Post(line); });
       connect(log, &FilterLogWindow::ignoreRequested, this,
@@ -129,7 +113,7 @@ void ShellApp::BindFilters() {
 
   // The ignore lists.
   auto ignored_window = [this, &filters] {
-    return FilterWindow<IgnoreListWindow>(*form_, "TForm11", [this, &filters](IgnoreListWindow* w) {
+    return LazySecondaryWindow<IgnoreListWindow>(*form_, "TForm11", [this, &filters](IgnoreListWindow* w) {
       connect(w, &IgnoreListWindow::unignoreRequested, this,
               [&filters](const std::string& id) { filters.UnignoreUser(id); });
     });
@@ -139,7 +123,7 @@ void ShellApp::BindFilters() {
       w->SetIds(ListOf(lists_.ignored));
   });
   auto never_window = [this, &filters] {
-    return FilterWindow<NeverIgnoreWindow>(*form_, "TForm45", [this, &filters](NeverIgnoreWindow* w) {
+    return LazySecondaryWindow<NeverIgnoreWindow>(*form_, "TForm45", [this, &filters](NeverIgnoreWindow* w) {
       connect(w, &NeverIgnoreWindow::addRequested, this,
               [&filters](const std::string& id) { filters.AddNeverIgnore(id); });
       connect(w, &NeverIgnoreWindow::deleteRequested, this,
@@ -151,7 +135,7 @@ void ShellApp::BindFilters() {
       w->SetIds(lists_.neverIgnore.lines());
   });
   auto merge_window = [this, &filters] {
-    return FilterWindow<IgnoreMergeWindow>(*form_, "TForm34", [this, &filters](IgnoreMergeWindow* merge) {
+    return LazySecondaryWindow<IgnoreMergeWindow>(*form_, "TForm34", [this, &filters](IgnoreMergeWindow* merge) {
       connect(merge, &IgnoreMergeWindow::mergeRequested, this, [this, merge, &filters] {
         form_->ShowMessage(filters.MergeImported(merge->Ids()));
         merge->close();
@@ -162,7 +146,7 @@ void ShellApp::BindFilters() {
   // Name alerts: the window pops up after the chosen number of mentions;
   // closing it empties the list.
   auto alerts_window = [this, &filters] {
-    return FilterWindow<NameAlertWindow>(*form_, "TForm25", [this, &filters](NameAlertWindow* w) {
+    return LazySecondaryWindow<NameAlertWindow>(*form_, "TForm25", [this, &filters](NameAlertWindow* w) {
       connect(w, &NameAlertWindow::closed, this, [&filters, w] {
         filters.ClearNameAlerts();
         w->SetEntries({});

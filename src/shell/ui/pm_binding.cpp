@@ -17,20 +17,13 @@
 #include "shell/root/client_root.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/sound_player.h"
+#include "shell/ui/binding_helpers.h"
 #include "shell/ui/tform1.h"
 
 namespace zorbit {
 namespace {
 
 QString NowText() { return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
-
-// A one-line question; empty when cancelled.
-std::string Ask(QWidget* owner, const std::string& caption, const std::string& prompt) {
-  bool ok = false;
-  const QString answer =
-      QInputDialog::getText(owner, FromCp1252(caption), FromCp1252(prompt), QLineEdit::Normal, QString(), &ok);
-  return ok ? ToCp1252(answer) : std::string();
-}
 
 }  // namespace
 

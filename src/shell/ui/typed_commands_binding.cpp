@@ -3,7 +3,6 @@
 // registered by the subsystems (commands/subsystem/commands_subsystem.h).
 #include <QColor>
 #include <QDesktopServices>
-#include <QInputDialog>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "shell/root/client_root.h"
 #include "shell/settings_hub.h"
+#include "shell/ui/binding_helpers.h"
 #include "shell/ui/platform_window.h"
 #include "shell/ui/save_chat_text.h"
 #include "shell/ui/shell_app.h"
@@ -73,12 +73,8 @@ void ShellApp::BindTypedCommands() {
   CommandRegistry& c = root_->commands();
   using Call = const CommandCall&;
   root_->interpreter().SetPrompts(CommandPrompts{
-      .text = [this](const std::string& caption, const std::string& prompt) -> std::optional<std::string> {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(form_.get(), FromCp1252(caption), FromCp1252(prompt),
-                                                     QLineEdit::Normal, QString(), &ok);
-        if (!ok) return std::nullopt;
-        return ToCp1252(answer);
+      .text = [this](const std::string& caption, const std::string& prompt) {
+        return AskLine(form_.get(), caption, prompt);
       },
       .yesNo = [this](const std::string& question) { return form_ && form_->AskYesNo(question); },
   });
