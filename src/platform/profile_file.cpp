@@ -270,4 +270,18 @@ void ProfileFile::EraseKey(std::string_view section, std::string_view key) {
   lines_ = std::move(kept);
 }
 
+ProfileHostPort ReadProfileHostPort(const ProfileFile& ini, const std::string& section, const std::string& host_key,
+                                    const std::string& port_key) {
+  ProfileHostPort out;
+  const std::string host = ini.ReadString(section, host_key, "");
+  bool host_ok = !host.empty() && host.size() <= 255;
+  for (char c : host) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == ':' || c == '/') host_ok = false;
+  }
+  if (host_ok) out.host = host;
+  long long port = 0;
+  if (ParseProfileInteger(ini.ReadString(section, port_key, ""), 1, 65535, port)) out.port = static_cast<int>(port);
+  return out;
+}
+
 }  // namespace zorbit

@@ -7,6 +7,7 @@
 // file. Lines that are neither a section, a key nor a comment are kept as
 // they are and otherwise ignored.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,5 +83,15 @@ bool ProfileValueRoundTrips(std::string_view value);
 // Number parsers shared with other readers of settings text.
 bool ParseProfileInteger(std::string_view text, long long min, long long max, long long& out);
 bool ParseProfileFloat(std::string_view text, double& out);
+
+// A server's host and port as a settings section names them
+// ("WebLoginHost" / "WebLoginPort"): each only when it is usable (a host
+// name without blanks, ":" or "/", at most 255 bytes; a port 1..65535).
+struct ProfileHostPort {
+  std::optional<std::string> host;
+  std::optional<int> port;
+};
+ProfileHostPort ReadProfileHostPort(const ProfileFile& ini, const std::string& section, const std::string& host_key,
+                                    const std::string& port_key);
 
 }  // namespace zorbit

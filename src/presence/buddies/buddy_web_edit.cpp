@@ -34,17 +34,10 @@ BuddyWebServer LoadBuddyWebServer() {
   BuddyWebServer out;
   const std::string path = FindPathAnyCase(AppDir(), "config.ini");
   if (path.empty()) return out;
-  const ProfileFile ini = ProfileFile::Load(path);
-  const std::string host = ini.ReadString("Servers", "BuddyWebHost", "");
-  bool host_ok = !host.empty() && host.size() <= 255;
-  for (char c : host) {
-    if (static_cast<unsigned char>(c) <= 0x20 || c == ':' || c == '/') host_ok = false;
-  }
-  if (host_ok) out.host = host;
-  long long port = 0;
-  if (ParseProfileInteger(ini.ReadString("Servers", "BuddyWebPort", ""), 1, 65535, port)) {
-    out.port = static_cast<quint16>(port);
-  }
+  const ProfileHostPort read =
+      ReadProfileHostPort(ProfileFile::Load(path), "Servers", "BuddyWebHost", "BuddyWebPort");
+  if (read.host) out.host = *read.host;
+  if (read.port) out.port = static_cast<quint16>(*read.port);
   return out;
 }
 

@@ -8,16 +8,9 @@ namespace zorbit {
 
 WebLoginServer ReadWebLoginServer(const ProfileFile& ini) {
   WebLoginServer out;
-  const std::string host = ini.ReadString("Servers", "WebLoginHost", "");
-  bool host_ok = !host.empty() && host.size() <= 255;
-  for (char c : host) {
-    if (static_cast<unsigned char>(c) <= 0x20 || c == ':' || c == '/') host_ok = false;
-  }
-  if (host_ok) out.host = host;
-  long long port = 0;
-  if (ParseProfileInteger(ini.ReadString("Servers", "WebLoginPort", ""), 1, 65535, port)) {
-    out.port_text = std::to_string(port);
-  }
+  const ProfileHostPort read = ReadProfileHostPort(ini, "Servers", "WebLoginHost", "WebLoginPort");
+  if (read.host) out.host = *read.host;
+  if (read.port) out.port_text = std::to_string(*read.port);
   return out;
 }
 
