@@ -67,6 +67,20 @@ zorbit::IncomingLine FloodLine(int i) {
   return line;
 }
 
+// One flood's figures: its time, the lines per second, the event loop's
+// longest and 99th-percentile waits, what was shown and what is left.
+void Report(benchmark::State& state, double seconds, double lines, const LoopGaps& gaps, double shown,
+            int lines_left) {
+  state.SetIterationTime(seconds);
+  state.counters["lines_per_s"] = lines / seconds;
+  state.counters["max_gap_ms"] = gaps.MaxMs();
+  state.counters["p99_gap_ms"] = gaps.P99Ms();
+  state.counters["max_turn_ms"] = gaps.MaxTurnMs();
+  state.counters["p99_turn_ms"] = gaps.P99TurnMs();
+  state.counters["shown"] = shown;
+  state.counters["lines_left"] = lines_left;
+}
+
 // The main window's display offscreen, with the display subsystem at the
 // end of a chain, as the composition root sets them up.
 struct OffscreenDisplay {
@@ -116,14 +130,7 @@ void BM_FloodThroughDisplay(benchmark::State& state) {
     gaps.Turn();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
-    state.SetIterationTime(seconds);
-    state.counters["lines_per_s"] = kFloodLines / seconds;
-    state.counters["max_gap_ms"] = gaps.MaxMs();
-    state.counters["p99_gap_ms"] = gaps.P99Ms();
-    state.counters["max_turn_ms"] = gaps.MaxTurnMs();
-    state.counters["p99_turn_ms"] = gaps.P99TurnMs();
-    state.counters["shown"] = shown;
-    state.counters["lines_left"] = edit.LineCount();
+    Report(state, seconds, kFloodLines, gaps, shown, edit.LineCount());
   }
 }
 BENCHMARK(BM_FloodThroughDisplay)
@@ -187,14 +194,7 @@ void BM_FloodOverConnection(benchmark::State& state) {
     while (!quietShown() && clock.elapsed() < 300000) gaps.Turn();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
-    state.SetIterationTime(seconds);
-    state.counters["lines_per_s"] = (kFloodLines + 1) / seconds;
-    state.counters["max_gap_ms"] = gaps.MaxMs();
-    state.counters["p99_gap_ms"] = gaps.P99Ms();
-    state.counters["max_turn_ms"] = gaps.MaxTurnMs();
-    state.counters["p99_turn_ms"] = gaps.P99TurnMs();
-    state.counters["shown"] = shown;
-    state.counters["lines_left"] = edit.LineCount();
+    Report(state, seconds, kFloodLines + 1, gaps, shown, edit.LineCount());
     conn.CloseSockets();
   }
 }

@@ -7,19 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/null_dispatch_view.h"
 #include "presence/dispatcher.h"
 #include "protocol/packet_builders.h"
 
 namespace {
-
-class NullView : public zorbit::DispatchView {
- public:
-  void AppendChatLine(const std::string&) override {}
-  void AppendChatRuns(const std::vector<zorbit::ChatRun>&) override {}
-  void ScrollChatToEnd() override {}
-  void TrimChatDisplay() override {}
-  bool ProcessGamesMessages() const override { return false; }
-};
 
 struct Stream {
   std::string bytes;
@@ -48,7 +40,7 @@ Stream MakeStream(std::size_t max_read) {
 
 void BM_DispatchYmsg(benchmark::State& state) {
   const Stream s = MakeStream(static_cast<std::size_t>(state.range(0)));
-  NullView view;
+  zorbit::bench::NullDispatchView view;
   zorbit::Dispatcher dispatcher(view);
   std::size_t handled = 0;
   dispatcher.SetSlot(zorbit::HandlerSlot::kRoomLine, [&handled](std::string_view p) {

@@ -17,6 +17,7 @@
 
 #include "../support/flood_peer.h"
 #include "../support/loop_gaps.h"
+#include "../support/null_dispatch_view.h"
 #include "presence/dispatcher.h"
 #include "protocol/connection/connection_manager.h"
 
@@ -44,14 +45,6 @@ class NullConnectionView : public zorbit::ConnectionView {
   void CountReceived(std::int64_t) override {}
 };
 
-class NullDispatchView : public zorbit::DispatchView {
- public:
-  void AppendChatLine(const std::string&) override {}
-  void AppendChatRuns(const std::vector<zorbit::ChatRun>&) override {}
-  void ScrollChatToEnd() override {}
-  void TrimChatDisplay() override {}
-  bool ProcessGamesMessages() const override { return false; }
-};
 
 std::string RoomPacket(int i) {
   return YmsgRoomPacket("flooder" + std::to_string(i % 20),
@@ -76,7 +69,7 @@ void BM_FloodThroughConnection(benchmark::State& state) {
   for (auto _ : state) {
     FloodPeer peer(flood);
     NullConnectionView view;
-    NullDispatchView screen;
+    zorbit::bench::NullDispatchView screen;
     zorbit::Dispatcher dispatcher(screen);
     std::size_t handled = 0;
     dispatcher.SetSlot(zorbit::HandlerSlot::kRoomLine, [&](std::string_view) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "../../tests/presence/pm/fake_pm_time.h"
 #include "presence/pm/pm_delivery.h"
 #include "presence/pm/pm_rules.h"
 #include "presence/pm/pm_send_queue.h"
@@ -36,28 +37,6 @@ long RssKiB() {
   return kib;
 }
 
-class ManualTicker : public PmTicker {
- public:
-  std::int64_t now = 0;
-  void CallAfter(int delay_ms, std::function<void()> fire) override {
-    due_ = now + delay_ms;
-    fire_ = std::move(fire);
-  }
-  void Cancel() override { fire_ = nullptr; }
-  void AdvanceTo(std::int64_t t) {
-    while (fire_ && due_ <= t) {
-      now = due_;
-      auto fire = std::move(fire_);
-      fire_ = nullptr;
-      fire();
-    }
-    now = t;
-  }
-
- private:
-  std::int64_t due_ = 0;
-  std::function<void()> fire_;
-};
 
 // The client around the rules, as cheap as it gets: the packets are
 // counted, not written; windows are registered, not drawn.
@@ -70,7 +49,7 @@ class Client : public PmPorts, public PmSendPorts, public PmDeliveryPorts {
         queue(*this, ticker),
         delivery(*this, windows) {}
 
-  ManualTicker ticker;
+  pm_test::FakeTime ticker;
   PmAnswerGate gate;
   PmPing ping;
   PmIgnoreList pm_ignore;
@@ -144,7 +123,7 @@ void BM_LargePm(benchmark::State& state) {
   const PrivateMessage pm{"someone", "me", LargeText(kind)};
   for (auto _ : state) {
     benchmark::DoNotOptimize(client.session.HandlePrivateMessage(PmVariant::kYmsg, pm));
-    client.ticker.AdvanceTo(client.ticker.now + PmAnswerGate::kCooldownMs);  // answer every time
+    client.ticker.Advance(PmAnswerGate::kCooldownMs);  // answer every time
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 65536);
   state.counters["packets"] = static_cast<double>(client.packets);
@@ -164,7 +143,7 @@ void BM_PmFlood(benchmark::State& state) {
           PmVariant::kYmsg,
           PrivateMessage{sender, "me", "<font face=\"Arial\">flood line " + std::to_string(i) +
                                            std::string(200, 'x')});
-      client.ticker.AdvanceTo(client.ticker.now + 1);
+      client.ticker.Advance(1);
     }
     const long rss_after = RssKiB();
     state.counters["windows"] = static_cast<double>(client.windows.size());

@@ -3,13 +3,13 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cctype>
 
 #include "chat_text/escape_codes.h"
 #include "chat_text/smiley_source.h"
 #include "chat_text/subsystem/composer_subsystem.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "chat_text/text_helpers.h"
+#include "chat_text/text_search.h"
 #include "commands/calculator.h"
 #include "commands/command_registry.h"
 #include "commands/system_facts.h"
@@ -43,11 +43,6 @@ std::size_t CommonSmileyAt(std::string_view text, std::size_t pos) {
     }
   }
   return 0;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // A tag line file is read up to this size.
@@ -140,7 +135,7 @@ void CommandsSubsystem::RegisterRoomCommands(CommandRegistry& c) {
            room.StartKnock();
          }});
   c.Add({"/follow", [&room](Call call) {
-           const std::string user = Lower(TrimText(call.args));
+           const std::string user = markup::LowerCp1252(TrimText(call.args));
            if (user.empty()) {
              room.FollowUserOff();
            } else {
@@ -230,10 +225,10 @@ void CommandsSubsystem::Ignore(const std::string& argument) {
 
 void CommandsSubsystem::IgnorePatternInRoom(const std::string& pattern) {
   const std::vector<std::string> names = room_.session().MainListNames();
-  const std::string needle = Lower(pattern);
+  const std::string needle = markup::LowerCp1252(pattern);
   std::vector<std::string> ignored;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (Lower(*it).find(needle) == std::string::npos || filters_.IsNeverIgnored(*it)) continue;
+    if (markup::LowerCp1252(*it).find(needle) == std::string::npos || filters_.IsNeverIgnored(*it)) continue;
     if (filters_.IgnoreUser(*it, true, false, false)) ignored.push_back(*it);
   }
   if (ignored.size() == 1) {
