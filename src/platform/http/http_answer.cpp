@@ -259,10 +259,14 @@ HttpAnswerState HttpAnswerReader::Run() {
         pos_ = in_.size();
         return state_;
       case Phase::kChunkSize: {
+        // Too long whether it came whole or in pieces (a piece may still
+        // end with the line end's CR), so the verdict does not depend on
+        // how the bytes were cut.
         if (!TakeLine(line)) {
-          if (available > kMaxChunkLine) return Fail(HttpAnswerFailure::kBadChunk);
+          if (available > kMaxChunkLine + 1) return Fail(HttpAnswerFailure::kBadChunk);
           return state_;
         }
+        if (line.size() > kMaxChunkLine) return Fail(HttpAnswerFailure::kBadChunk);
         // Hex digits, then optionally blanks and ";extensions".
         unsigned long long size = 0;
         std::size_t i = 0;

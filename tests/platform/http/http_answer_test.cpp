@@ -64,6 +64,10 @@ const Case kCases[] = {
      200, ""},
     {"chunk without its line end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nabc\r\n", false,
      S::kFailed, F::kBadChunk, 200, ""},
+    // Refused alike whether the long line comes whole or a byte at a time.
+    {"chunk-size line too long",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;" + std::string(1100, 'x') + "\r\nWiki\r\n0\r\n\r\n",
+     false, S::kFailed, F::kBadChunk, 200, ""},
     {"chunk size overflow", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n", false,
      S::kFailed, F::kBodyTooLarge, 200, ""},
     {"length over the body cap", "HTTP/1.1 200 OK\r\nContent-Length: 10485760\r\n\r\n", false, S::kFailed,
