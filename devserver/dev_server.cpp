@@ -46,12 +46,21 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }
   web_ = std::make_unique<WebLoginListener>(accounts_);
-  web_->SetBuddyRelay(&buddies_);
+  web_->AddRoute([this](std::string_view head, std::string_view body) -> std::optional<WebAnswer> {
+    if (auto answer = buddies_.AnswerWeb(head, body)) return WebAnswer{std::move(*answer)};
+    return std::nullopt;
+  });
+  for (const WebRoute& route : web_routes_) web_->AddRoute(route);
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
   }
   if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;
+}
+
+void DevServer::AddWebRoute(WebRoute route) {
+  if (web_) web_->AddRoute(route);
+  web_routes_.push_back(std::move(route));
 }
 
 quint16 DevServer::messenger_port() const { return messenger_ ? messenger_->port() : 0; }

@@ -63,6 +63,9 @@ class DevServer : public QObject {
   BuddyRelay& buddies() { return buddies_; }
   // Flood, spam bots, clones, potty mouth and the Inject* primitives.
   roles::RoughRoles& roles() { return roles_; }
+  // Adds a service to the web port (now or when it opens), after the
+  // services the server brings itself.
+  void AddWebRoute(WebRoute route);
 
  private:
   // Declared in the order they must be built; the listeners go first, while
@@ -73,6 +76,7 @@ class DevServer : public QObject {
   PmRelay pm_{relay_};
   BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
+  std::vector<WebRoute> web_routes_;
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;
   std::unique_ptr<YmsgListener> dhtml_;

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -80,10 +82,15 @@ void WebLoginListener::OnNewConnection() {
         } else {
           if (head->size() < body_at + length) return;
           const std::string_view body(head->constData() + body_at, static_cast<std::size_t>(length));
-          std::optional<std::string> answer;
-          if (buddies_) answer = buddies_->AnswerWeb(head_text, body);
-          if (!answer) answer = AnswerHttpRequest(accounts_, head_text);
-          socket->write(answer->data(), static_cast<qint64>(answer->size()));
+          std::optional<WebAnswer> answer;
+          for (const WebRoute& route : routes_) {
+            answer = route(head_text, body);
+            if (answer) break;
+          }
+          if (!answer) answer = WebAnswer{AnswerHttpRequest(accounts_, head_text)};
+          disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+          Send(socket, std::move(*answer));
+          return;
         }
       }
       disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
@@ -91,6 +98,44 @@ void WebLoginListener::OnNewConnection() {
     });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }
+}
+
+void WebLoginListener::Send(QTcpSocket* socket, WebAnswer answer) {
+  if (answer.pace_bytes == 0 || answer.bytes.size() <= answer.pace_bytes) {
+    socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
+    socket->disconnectFromHost();
+    return;
+  }
+  // A slow server: one piece per tick; the timer goes with the socket.
+  auto* timer = new QTimer(socket);
+  auto rest = std::make_shared<std::string>(std::move(answer.bytes));
+  const std::size_t piece = answer.pace_bytes;
+  connect(timer, &QTimer::timeout, socket, [socket, timer, rest, piece] {
+    const std::size_t n = std::min(piece, rest->size());
+    socket->write(rest->data(), static_cast<qint64>(n));
+    rest->erase(0, n);
+    if (rest->empty()) {
+      timer->stop();
+      socket->disconnectFromHost();
+    }
+  });
+  timer->start(std::max(1, answer.pace_ms));
+}
+
+std::string_view GetTarget(std::string_view head) {
+  const std::string_view line = head.substr(0, head.find("\r\n"));
+  const std::size_t first = line.find(' ');
+  const std::size_t last = line.rfind(' ');
+  if (first == std::string_view::npos || last <= first || line.substr(0, first) != "GET") return {};
+  return line.substr(first + 1, last - first - 1);
+}
+
+std::string OkAnswer(std::string_view body, std::string_view content_type) {
+  std::string out = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: ";
+  out += content_type;
+  out += "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  out += body;
+  return out;
 }
 
 qsizetype RequestBodyLength(std::string_view head) {
@@ -112,14 +157,8 @@ qsizetype RequestBodyLength(std::string_view head) {
 }
 
 std::string AnswerHttpRequest(const Accounts& accounts, std::string_view head) {
-  const std::string_view line = head.substr(0, head.find("\r\n"));
-  // "GET <target> HTTP/1.x"
-  const std::size_t first = line.find(' ');
-  const std::size_t last = line.rfind(' ');
-  if (line.substr(0, first) == "GET" && first != std::string_view::npos && last > first) {
-    const std::string_view target = line.substr(first + 1, last - first - 1);
-    if (target.substr(0, 14) == "/config/login?") return WebLoginAnswer(accounts, target);
-  }
+  const std::string_view target = GetTarget(head);
+  if (target.substr(0, 14) == "/config/login?") return WebLoginAnswer(accounts, target);
   return "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 }
 

@@ -4,6 +4,12 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "devserver/accounts.h"
 #include "devserver/buddies/buddy_relay.h"
@@ -44,28 +50,51 @@ class YmsgListener : public QObject {
   QTcpServer server_;
 };
 
-// The HTTP web cookie login and the web buddy edits: reads one request
-// (the head and, with a Content-Length, the body; at most kMaxRequestBytes
-// in all), answers it and closes.
+// One answer of the web port. With `pace_bytes` set, the answer goes out
+// `pace_bytes` at a time, one piece every `pace_ms` (a slow server for the
+// clients' deadlines); otherwise all at once. The connection closes after it.
+struct WebAnswer {
+  std::string bytes;
+  std::size_t pace_bytes = 0;
+  int pace_ms = 0;
+};
+
+// A service of the web port: the answer to a request (its head up to the
+// blank line, and its body), or nothing when the request is not its own.
+using WebRoute = std::function<std::optional<WebAnswer>(std::string_view head, std::string_view body)>;
+
+// The web port: the HTTP web cookie login and every service added as a
+// route (the buddy edits, pictures, directories). Reads one request (the
+// head and, with a Content-Length, the body; at most kMaxRequestBytes in
+// all), answers it and closes. Routes are asked in the order they were
+// added; the web login answers what none of them takes.
 class WebLoginListener : public QObject {
   Q_OBJECT
  public:
   static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
 
   explicit WebLoginListener(const Accounts& accounts, QObject* parent = nullptr);
-  // Requests the buddy relay answers (the web edits) go there.
-  void SetBuddyRelay(BuddyRelay* buddies) { buddies_ = buddies; }
+  void AddRoute(WebRoute route) { routes_.push_back(std::move(route)); }
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
 
  private:
   void OnNewConnection();
+  // Writes `answer` (paced when it asks) and closes the socket.
+  void Send(QTcpSocket* socket, WebAnswer answer);
 
   const Accounts& accounts_;
-  BuddyRelay* buddies_ = nullptr;
+  std::vector<WebRoute> routes_;
   QTcpServer server_;
 };
+
+// The request target of a head's "GET <target> HTTP/1.x" line; empty for
+// any other method or a malformed line.
+std::string_view GetTarget(std::string_view head);
+
+// A whole "200 OK" answer with `body` (Content-Length set).
+std::string OkAnswer(std::string_view body, std::string_view content_type = "text/plain");
 
 // The Content-Length of a request head; 0 without one, more than
 // WebLoginListener::kMaxRequestBytes when it is not digits.
