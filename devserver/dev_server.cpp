@@ -50,6 +50,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     if (auto answer = buddies_.AnswerWeb(head, body)) return WebAnswer{std::move(*answer)};
     return std::nullopt;
   });
+  web_->AddRoute([this](std::string_view head, std::string_view) { return smileys_.Answer(head); });
   for (const WebRoute& route : web_routes_) web_->AddRoute(route);
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));

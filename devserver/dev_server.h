@@ -19,6 +19,7 @@
 #include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
 #include "devserver/roles/rough_roles.h"
+#include "devserver/smileys/smiley_web.h"
 #include "devserver/room_model.h"
 
 namespace zorbit::devserver {
@@ -63,6 +64,8 @@ class DevServer : public QObject {
   BuddyRelay& buddies() { return buddies_; }
   // Flood, spam bots, clones, potty mouth and the Inject* primitives.
   roles::RoughRoles& roles() { return roles_; }
+  // The smiley table and pictures of the web port, with its test hooks.
+  SmileyWeb& smileys() { return smileys_; }
   // Adds a service to the web port (now or when it opens), after the
   // services the server brings itself.
   void AddWebRoute(WebRoute route);
@@ -76,6 +79,7 @@ class DevServer : public QObject {
   PmRelay pm_{relay_};
   BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
+  SmileyWeb smileys_;
   std::vector<WebRoute> web_routes_;
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "devserver/dev_server.h"
-#include "tests/support/event_wait.h"
+#include "support/event_wait.h"
 
 namespace zorbit::devserver {
 namespace {

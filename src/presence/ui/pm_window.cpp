@@ -194,6 +194,8 @@ void TForm4::BuildControls() {
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
+void TForm4::SetSmileys(SmileySource* smileys) { display_->SetSmileys(smileys); }
+
 void TForm4::SetIds(const std::string& to, const std::string& from) {
   ToBox->setText(FromCp1252(to));
   FromBox->setText(FromCp1252(from));

@@ -29,6 +29,7 @@ class QToolButton;
 namespace zorbit {
 
 class RichEditChatPort;
+class SmileySource;
 class TMyRichEdit;
 
 // The style prefix of an outgoing PM: ESC "[1m", ESC "[2m", ESC "[4m" for
@@ -54,6 +55,9 @@ class TForm4 : public QWidget {
   // The display keeps fewer lines than this (0 or less: the default).
   void SetLineLimit(int lines);
   int LineLimit() const { return lineLimit_; }
+
+  // The smileys drawn in the display (nullptr: codes stay text).
+  void SetSmileys(SmileySource* smileys);
 
   // The private-message swear filter, applied by ShowLine when asked for.
   void SetSwearFilter(std::function<std::string(std::string_view)> filter) {

@@ -20,6 +20,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   interpreter_ = std::make_unique<CommandsSubsystem>(hub, connections_->manager(), *display_, *composer_, *room_,
                                                      *filters_, *pms_);
   buddies_ = std::make_unique<BuddySubsystem>(hub, connections_->manager(), *room_, *pms_, display_->port());
+  smileys_ = std::make_unique<SmileySubsystem>(hub);
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
@@ -96,6 +97,13 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(buddies_.get(), &BuddySubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   buddies_->SetFontSizeQuery([this] { return FontSizeOf(composer_->settings()); });
   composer_->SetAwayReturn([this] { buddies_->ReturnFromAway(); });
+  // Smileys: the main display, the own-line echo, the smiley limit of the
+  // filters and the emote test of the typed commands share one store.
+  SmileyStore& pictures = smileys_->store();
+  d.display().SetSmileys(&pictures);
+  composer_->echo().SetSmileys(&pictures);
+  filters_->SetSmileys(&pictures);
+  interpreter_->SetSmileys(&pictures);
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
 }
@@ -107,6 +115,7 @@ void ClientRoot::Close() {
   closed_ = true;
   login_->Close();
   buddies_->Close();
+  smileys_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -14,6 +14,7 @@
 
 #include "chat_text/incoming_line_chain.h"
 #include "chat_text/subsystem/composer_subsystem.h"
+#include "chat_text/smileys/subsystem/smiley_subsystem.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "commands/command_registry.h"
 #include "commands/subsystem/commands_subsystem.h"
@@ -52,6 +53,8 @@ class ClientRoot : public QObject {
   // The typed "/" commands that speak in the room or act on it.
   CommandsSubsystem& interpreter() { return *interpreter_; }
   BuddySubsystem& buddies() { return *buddies_; }
+  // The smiley table and pictures every rich-text view draws from.
+  SmileySubsystem& smileys() { return *smileys_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -70,6 +73,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<PmSubsystem> pms_;
   std::unique_ptr<CommandsSubsystem> interpreter_;
   std::unique_ptr<BuddySubsystem> buddies_;
+  std::unique_ptr<SmileySubsystem> smileys_;
   bool closed_ = false;
 };
 

@@ -32,6 +32,7 @@ TForm4* ShellApp::PmWindow(quint32 id) {
   if (it != pm_windows_.end() && it->second) return it->second;
   auto* window = new TForm4(form_.get());
   window->SetSwearFilter([](std::string_view text) { return SwearFilterPm(text); });
+  window->SetSmileys(&root_->smileys().store());
   PmSubsystem& pms = root_->pms();
   FiltersSubsystem& filters = root_->filters();
   connect(window, &TForm4::sendRequested, this,

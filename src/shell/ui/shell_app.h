@@ -130,6 +130,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The buddy windows, the request prompt and the buddy items of the user
   // menus (buddy_binding.cpp).
   void BindBuddies();
+  // The smiley picker, the table editor, "Add New Smiley Face".
+  void BindSmileys();
+  void ShowSmileyPicker();
   void ShowBuddyRequest();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the

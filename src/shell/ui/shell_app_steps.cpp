@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "chat_text/smileys/builtin_smileys.h"
 #include "platform/app_dir.h"
 #include "platform/cp1252.h"
 #include "presence/ui/user_logger_window.h"
@@ -216,7 +217,8 @@ void ShellApp::Run(StartStep step) {
       break;
     }
     case StartStep::kLoadSmileyTable:
-      break;  // the smiley subsystem installs its table here
+      root_->smileys().LoadOrCreateTable();
+      break;
     case StartStep::kLoadStartupLists:
       LoadStartupLists(lists_, dir);
       break;
@@ -286,8 +288,11 @@ void ShellApp::Run(CreationStep step) {
       lists_ = ListsModel{};
       break;
     case CreationStep::kSmileysAndPing:
-      // The ping text is the PM subsystem's (made with it); the smileys
-      // come with their subsystem.
+      // The ping text is the PM subsystem's (made with it). The built-in
+      // pictures go where the smiley table will look for them.
+      if (const std::string images = EnsureFolder(DataFolder::RtfImages, dir); !images.empty()) {
+        WriteBuiltinSmileys(images);
+      }
       break;
     case CreationStep::kLogsAndHackersDict:
       EnsureFolder(DataFolder::Logs, dir);

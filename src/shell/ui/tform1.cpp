@@ -422,6 +422,9 @@ void TForm1::BuildFontBar() {
   FontBar->addWidget(FAltBox);
   FadeSelectorAction = FontBar->addAction(QStringLiteral("Fade..."));
   FadeSelectorAction->setToolTip(QStringLiteral("Fade Selector..."));
+  SmileyPickerAction = FontBar->addAction(QStringLiteral(":)"));
+  SmileyPickerAction->setObjectName(QStringLiteral("SmileyPickerAction"));
+  SmileyPickerAction->setToolTip(QStringLiteral("Smileys"));
   FontBar->setEnabled(false);
 }
 

@@ -130,6 +130,7 @@ class TForm1 : public QMainWindow, public ShellView {
   QToolBar* FontBar = nullptr;
   // The formatting tool bar's controls.
   QToolButton* FontColourButton = nullptr;
+  QAction* SmileyPickerAction = nullptr;  // opens "Click to select image: "
   QComboBox* FontNameBox = nullptr;
   QComboBox* FontSizeBox = nullptr;
   QAction* BoldAction = nullptr;
