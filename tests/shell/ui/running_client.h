@@ -101,6 +101,7 @@ class RunningClientTest : public ::testing::Test {
     WriteFile(dir_.File("config.ini"), ReadFile(dir_.File("config.ini")) + "[Servers]\r\nMessengerPort1=" +
                                            port + "\r\nMessengerPort2=" + port + "\r\nChatPort=" +
                                            std::to_string(server_->dhtml_port()) + "\r\nWebLoginPort=" +
+                                           std::to_string(server_->web_port()) + "\r\nSmileyPort=" +
                                            std::to_string(server_->web_port()) + "\r\n");
     SetAppDirForTesting(dir_.path());
     app_ = std::make_unique<ShellApp>();
