@@ -124,7 +124,7 @@ std::string EffectRuns(std::string_view text, SmileySource* smileys) {
   out.reserve(text.size() * 8);
   WalkEffectIndices(
       text, smileys,
-      [&](std::size_t pos, std::size_t len) { out += smileys->PictureRtf(text.substr(pos, len)); },
+      [&](std::size_t pos, std::size_t len) { smileys->AppendPictureRtf(out, text.substr(pos, len)); },
       [&](std::size_t pos, std::size_t index) { AppendChar(out, text[pos], index); });
   return out;
 }
@@ -152,7 +152,7 @@ void WalkPlain(std::string_view text, const SmileySource* smileys, SmileySource*
     }
     const char c = text[i];
     if (const std::size_t len = SmileyAt(smileys, text, i); len > 0) {
-      if (runs && pictures) *runs += pictures->PictureRtf(text.substr(i, len));
+      if (runs && pictures) pictures->AppendPictureRtf(*runs, text.substr(i, len));
       i += len;
       // A smiley code that runs into an escape code hides that code.
       while (nextCode < codes.size() && codes[nextCode].start < i) ++nextCode;
@@ -207,7 +207,9 @@ std::string RtfColourTable(const std::vector<Rgb>& entries) {
 std::string RtfDocumentText(const RtfLineStyle& style, const std::vector<Rgb>& entries,
                             std::string_view runs) {
   std::string out = RtfHeader(style.fontName);
-  out += RtfColourTable(entries);
+  const std::string colours = RtfColourTable(entries);
+  out.reserve(out.size() + colours.size() + runs.size() + 64);
+  out += colours;
   out += "\\viewkind4\\uc1\\pard\\Cf1";
   if (style.bold) out += "\\b";
   if (style.italic) out += "\\i";

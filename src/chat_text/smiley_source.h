@@ -21,6 +21,9 @@ class SmileySource {
   // or empty when the picture is missing or the line's picture limit is
   // reached (the code is then dropped from the line).
   virtual std::string PictureRtf(std::string_view code) = 0;
+  // The same, appended to `out` (a store that keeps its pictures can spare
+  // the copy).
+  virtual void AppendPictureRtf(std::string& out, std::string_view code) { out += PictureRtf(code); }
   // Called when a new line starts: the per-line picture count restarts.
   virtual void StartLine() {}
 };

@@ -33,12 +33,21 @@ void SmileyStore::LoadTableText(std::string_view text) {
 }
 
 std::string SmileyStore::PictureRtf(std::string_view code) {
-  if (used_ >= limit_) return {};
+  std::string out;
+  AppendPictureRtf(out, code);
+  return out;
+}
+
+void SmileyStore::AppendPictureRtf(std::string& out, std::string_view code) {
+  if (used_ >= limit_) return;
   ++used_;
   const SmileyEntry* entry = table_.Find(code);
-  if (entry == nullptr) return CodeAsRtfText(code);
-  const std::string& group = PictureGroup(entry->picture);
-  return group.empty() ? CodeAsRtfText(code) : group;
+  const std::string* group = entry ? &PictureGroup(entry->picture) : nullptr;
+  if (group && !group->empty()) {
+    out += *group;
+  } else {
+    out += CodeAsRtfText(code);
+  }
 }
 
 const std::string& SmileyStore::PictureGroup(const std::string& picture, bool ask_if_missing) {

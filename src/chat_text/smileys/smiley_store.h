@@ -51,6 +51,7 @@ class SmileyStore : public SmileySource {
   // The picture group of the code; its text when the picture is missing;
   // empty when the line's limit is reached (the code is dropped).
   std::string PictureRtf(std::string_view code) override;
+  void AppendPictureRtf(std::string& out, std::string_view code) override;
   void StartLine() override { used_ = 0; }
 
   // The "{\pict ...}" group of a picture name, converting a waiting bitmap

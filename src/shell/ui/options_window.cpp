@@ -292,7 +292,7 @@ void OptionsForm::Build() {
   check("Misc", "Unignore Emote", &M::unignoreEmoteOn);
   text("Misc", "Unignore Emote Text", &M::unignoreEmoteText);
   text("Misc", "Set MP3 Path", &M::mp3Folder);
-  spin("Misc", "Max Smiley Limit Per Post", &M::maxSmileysPerPost, 0, 100);
+  spin("Misc", "Max Smiley Limit Per Post", &M::maxSmileysPerPost, 1, 20);
   check("Misc", "Use ( ) on AutoComplete of ID", &M::autoCompleteParens);
   check("Misc", "Block First Post URL", &M::blockFirstPostUrl);
 
