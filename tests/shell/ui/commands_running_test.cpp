@@ -113,8 +113,8 @@ TEST_F(CommandsRunningTest, PeerTextIsNeverACommand) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
   other_->Say("/calc 2+2");
-  other_->Say(":ping");
-  ASSERT_TRUE(WaitFor([&] { return ShownHas("/calc 2+2") && ShownHas(":ping"); }));
+  other_->Say(":waves");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("/calc 2+2") && ShownHas(":waves"); }));
   Enter("after the peer");
   ASSERT_TRUE(WaitFor([&] { return OtherGot("demo: after the peer"); }));
   EXPECT_FALSE(OtherGot("2+2 = 4"));

@@ -109,6 +109,13 @@ TEST_F(SmileysRunningTest, TheEditorsChangesPersistAndTakeEffect) {
   EXPECT_EQ(file.find("\r\n\r\n"), std::string::npos);
   ASSERT_NE(root().smileys().store().table().Find("(ZZ)"), nullptr);
 
+  // "Add New Smiley Face" takes a prepared extra table whole.
+  WriteFile(Images() + "smileyext.txt", "(yy) srv_yy.\r\n\r\n");
+  ASSERT_TRUE(root().commands().Run("add new smiley face"));
+  EXPECT_FALSE(std::filesystem::exists(Images() + "smileyext.txt"));
+  EXPECT_NE(ReadFile(Images() + "smileyref.txt").find("(zz) srv_zz.\r\n(yy) srv_yy.\r\n"), std::string::npos);
+  EXPECT_NE(root().smileys().store().table().Find("(yy)"), nullptr);
+
   // The new code works in the room: asked for on its first use, shown on
   // the next.
   SecondUser& other = JoinSecondUser();
