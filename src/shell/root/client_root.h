@@ -22,6 +22,7 @@
 #include "presence/subsystem/buddy_subsystem.h"
 #include "presence/subsystem/pm_subsystem.h"
 #include "presence/subsystem/room_subsystem.h"
+#include "presence/subsystem/room_lists_subsystem.h"
 #include "protocol/connection/server_config.h"
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
@@ -52,6 +53,8 @@ class ClientRoot : public QObject {
   // The typed "/" commands that speak in the room or act on it.
   CommandsSubsystem& interpreter() { return *interpreter_; }
   BuddySubsystem& buddies() { return *buddies_; }
+  // The room directory, recent rooms, custom rooms and invitations.
+  RoomListsSubsystem& roomLists() { return *room_lists_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -70,6 +73,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<PmSubsystem> pms_;
   std::unique_ptr<CommandsSubsystem> interpreter_;
   std::unique_ptr<BuddySubsystem> buddies_;
+  std::unique_ptr<RoomListsSubsystem> room_lists_;
   bool closed_ = false;
 };
 

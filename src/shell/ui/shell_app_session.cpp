@@ -96,6 +96,7 @@ void ShellApp::StartSession() {
   BindPms();
   BindTypedCommands();
   BindBuddies();
+  BindRoomLists();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
