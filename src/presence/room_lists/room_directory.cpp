@@ -61,9 +61,16 @@ bool InstanceEntry(const std::string& id, const std::string& name, std::string_v
   const std::string_view users = instance.substr(a + 1, b - a - 1);
   const std::string_view voice = instance.substr(b + 1);
   if (!Count(number) || !Count(users) || !Count(voice)) return false;
+  // Built by appending into reserved strings: a directory of a megabyte
+  // makes tens of thousands of these.
   entry.id = id;
-  entry.join = name + ":" + std::string(number);
-  entry.text = id + ":" + entry.join + " ( Users: " + std::string(users) + " V Users: " + std::string(voice) + ")";
+  entry.join.clear();
+  entry.join.reserve(name.size() + 1 + number.size());
+  entry.join.append(name).append(1, ':').append(number);
+  entry.text.clear();
+  entry.text.reserve(id.size() + entry.join.size() + users.size() + voice.size() + 23);
+  entry.text.append(id).append(1, ':').append(entry.join).append(" ( Users: ").append(users);
+  entry.text.append(" V Users: ").append(voice).append(1, ')');
   return true;
 }
 
