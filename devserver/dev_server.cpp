@@ -37,11 +37,13 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
 
   messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_, &pm_);
   messenger_->SetBuddyRelay(&buddies_);
+  messenger_->SetRoomListsRelay(&room_lists_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
     return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
   }
   dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_, &pm_);
   dhtml_->SetBuddyRelay(&buddies_);
+  dhtml_->SetRoomListsRelay(&room_lists_);
   if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }
@@ -51,6 +53,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return std::nullopt;
   });
   web_->AddRoute([this](std::string_view head, std::string_view) { return smileys_.Answer(head); });
+  web_->AddRoute([this](std::string_view head, std::string_view body) { return directory_.Answer(head, body); });
   for (const WebRoute& route : web_routes_) web_->AddRoute(route);
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));

@@ -20,6 +20,8 @@
 #include "devserver/relay/room_relay.h"
 #include "devserver/roles/rough_roles.h"
 #include "devserver/smileys/smiley_web.h"
+#include "devserver/rooms/room_directory.h"
+#include "devserver/rooms/room_lists_relay.h"
 #include "devserver/room_model.h"
 
 namespace zorbit::devserver {
@@ -66,6 +68,10 @@ class DevServer : public QObject {
   roles::RoughRoles& roles() { return roles_; }
   // The smiley table and pictures of the web port, with its test hooks.
   SmileyWeb& smileys() { return smileys_; }
+  // The room directory of the web port, and the invitations and created
+  // rooms between the clients.
+  RoomDirectory& directory() { return directory_; }
+  RoomListsRelay& room_lists() { return room_lists_; }
   // Adds a service to the web port (now or when it opens), after the
   // services the server brings itself.
   void AddWebRoute(WebRoute route);
@@ -80,6 +86,8 @@ class DevServer : public QObject {
   BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
   SmileyWeb smileys_;
+  RoomDirectory directory_{rooms_};
+  RoomListsRelay room_lists_{relay_, directory_};
   std::vector<WebRoute> web_routes_;
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "devserver/rooms/room_lists_relay.h"
 #include "devserver/web_cookies.h"
 
 namespace zorbit::devserver {
@@ -36,6 +37,7 @@ void YmsgListener::OnNewConnection() {
         });
     if (pm_) pm_->Attach(*session);
     if (buddies_) buddies_->Attach(*session);
+    if (room_lists_) room_lists_->Attach(*session);
     connect(socket, &QTcpSocket::bytesWritten, socket,
             [relay = &relay_, key = session.get()] { relay->Drained(key); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {

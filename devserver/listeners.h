@@ -19,6 +19,10 @@
 #include "devserver/ymsg_session.h"
 
 namespace zorbit::devserver {
+class RoomListsRelay;
+}  // namespace zorbit::devserver
+
+namespace zorbit::devserver {
 
 // The messenger port or the DHTML chat port. Every connection takes part
 // in the relays (which must outlive the listener): it hears its room's
@@ -34,6 +38,9 @@ class YmsgListener : public QObject {
   // The connections' buddy lists and presence (the relay must outlive the
   // listener).
   void SetBuddyRelay(BuddyRelay* buddies) { buddies_ = buddies; }
+  // The connections' room invitations and created rooms (the relay must
+  // outlive the listener).
+  void SetRoomListsRelay(RoomListsRelay* room_lists) { room_lists_ = room_lists; }
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
@@ -47,6 +54,7 @@ class YmsgListener : public QObject {
   RoomRelay& relay_;
   PmRelay* pm_;
   BuddyRelay* buddies_ = nullptr;
+  RoomListsRelay* room_lists_ = nullptr;
   QTcpServer server_;
 };
 

@@ -107,6 +107,11 @@ std::string YmsgSession::Handle(std::string_view packet) {
     case kNotify:
       OnNotify(pairs);
       return {};
+    case kRoomInvite:
+      if (!id_.empty() && on_invite_) on_invite_(*this, pairs.Find("118"), pairs.Find("104"), pairs.Find("117"));
+      return {};
+    case kCreateRoom:
+      return id_.empty() ? std::string{} : OnCreateRoom(pairs);
     case kAddBuddy:
     case kRemoveBuddy:
     case kBuddyList:
@@ -202,6 +207,24 @@ void YmsgSession::OnNotify(const YmsgPairs& pairs) {
   // Only typing notices; the other kinds (games) are not played.
   if (id_.empty() || !on_typing_ || pairs.Find("49") != "TYPING") return;
   on_typing_(*this, pairs.Find("5"), pairs.Find("13"));
+}
+
+// A created room is "<name>:1" unless its name already ends in an
+// instance number; it is made with its welcome text and entered as by a
+// join (the room-entered reply, then the own join notice).
+std::string YmsgSession::OnCreateRoom(const YmsgPairs& pairs) {
+  std::string room(pairs.Find("104"));
+  const std::size_t colon = room.rfind(':');
+  const bool numbered = colon != std::string::npos && colon + 1 < room.size() &&
+                        room.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+  if (!numbered) room += ":1";
+  if (room.size() > RoomModel::kMaxNameBytes || room.size() <= 2) return BuildJoinRefused(room, kCodeDenied, session_);
+  if (!rooms_.Find(room)) rooms_.AddRoom(room, pairs.Find("105"));
+  std::string reply = OnJoinRoom(room);
+  if (on_create_room_ && rooms_.RoomOf(id_) == rooms_.Find(room)) {
+    on_create_room_(*this, pairs.Find("128"), room, pairs.Find("126") == "4");
+  }
+  return reply;
 }
 
 std::string YmsgSession::Refusal() const {

@@ -54,6 +54,18 @@ class YmsgSession {
   using BuddyHandler = std::function<std::string(const YmsgSession& from, int service, const YmsgPairs& pairs)>;
   void SetBuddyHandler(BuddyHandler handler) { on_buddy_ = std::move(handler); }
 
+  // A room invitation (service 157) this logged-in client sent: the
+  // invitee (key 118), the room (104) and the description (117).
+  using InviteHandler = std::function<void(const YmsgSession& from, std::string_view invitee,
+                                           std::string_view room, std::string_view description)>;
+  void SetInviteHandler(InviteHandler handler) { on_invite_ = std::move(handler); }
+  // A room this logged-in client created (service 169) and entered: its
+  // category (key 128), its name as the model holds it and whether it is
+  // private (126 = "4").
+  using CreateRoomHandler = std::function<void(const YmsgSession& from, std::string_view category,
+                                               std::string_view room, bool is_private)>;
+  void SetCreateRoomHandler(CreateRoomHandler handler) { on_create_room_ = std::move(handler); }
+
   // Takes received bytes; returns what to send back (possibly nothing).
   std::string Feed(std::string_view bytes);
 
@@ -81,6 +93,8 @@ class YmsgSession {
   static constexpr int kJoinRoom = 152;
   static constexpr int kChatLogoff = 160;
   static constexpr int kRoomMessage = 168;
+  static constexpr int kRoomInvite = 157;
+  static constexpr int kCreateRoom = 169;
 
  private:
   std::string Handle(std::string_view packet);
@@ -92,6 +106,7 @@ class YmsgSession {
   std::string OnGotoUser(const YmsgPairs& pairs);
   void OnRoomMessage(const YmsgPairs& pairs);
   void OnNotify(const YmsgPairs& pairs);
+  std::string OnCreateRoom(const YmsgPairs& pairs);
   std::string Refusal() const;
   std::string Packet(int service, std::string_view status,
                      const std::initializer_list<std::pair<std::string_view, std::string_view>>& pairs) const;
@@ -109,6 +124,8 @@ class YmsgSession {
   TypingHandler on_typing_;
   LoginHandler on_login_;
   BuddyHandler on_buddy_;
+  InviteHandler on_invite_;
+  CreateRoomHandler on_create_room_;
 };
 
 }  // namespace zorbit::devserver

@@ -44,11 +44,15 @@ HttpFetchResult FetchHttp(const HttpFetchJob& job, const CancelToken& cancel) {
     return Ended(HttpFetchOutcome::kSendFailed);
   }
   HttpAnswerReader reader(job.limits);
+  std::size_t received = 0;
+  if (job.on_received) job.on_received(received);
   // Reading starts at once: a server may answer (and close) before it has
   // read the whole request.
   for (;;) {
     if (socket.bytesAvailable() > 0) {
       const QByteArray piece = socket.read(kReadPiece);
+      received += static_cast<std::size_t>(piece.size());
+      if (job.on_received) job.on_received(received);
       if (reader.Feed(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size()))) !=
           HttpAnswerState::kNeedsMore) {
         break;

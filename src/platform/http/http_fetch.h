@@ -9,6 +9,8 @@
 // SIGPIPE: Qt's socket engine sends with MSG_NOSIGNAL.
 #include <QtGlobal>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/http/http_answer.h"
@@ -23,6 +25,10 @@ struct HttpFetchJob {
   int connect_ms = 10000;
   int overall_ms = 20000;
   HttpAnswerLimits limits;
+  // Optional, called on the fetching thread: with 0 once the request is
+  // sent, then with the number of answer bytes received so far after each
+  // read. It must only hand the number on (an atomic, say).
+  std::function<void(std::size_t)> on_received;
 };
 
 enum class HttpFetchOutcome {

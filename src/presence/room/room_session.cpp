@@ -56,6 +56,11 @@ std::string RoomSession::RequestJoinRoom(std::string_view room) {
   return packet;
 }
 
+void RoomSession::RecordCreatedRoom(std::string_view room) {
+  RecordRecentRoom(std::string(room));
+  state_.InRoom = true;
+}
+
 std::string RoomSession::RequestGotoUser(std::string_view user) {
   const std::string packet = BuildGotoUser(sender_.Context(), user);
   sender_.SendPacket(packet);

@@ -67,6 +67,10 @@ class RoomSession : public QObject {
   std::string RequestJoinRoom(std::string_view room);
   // Asks to be taken to the room where `user` is. Returns the packet sent.
   std::string RequestGotoUser(std::string_view user);
+  // A room creation request was sent: the room goes first in the recent
+  // rooms and the client counts as in a room (the status waits for the
+  // room-entered reply).
+  void RecordCreatedRoom(std::string_view room);
 
   // --- packet handlers (one whole packet each) --------------------------
   void HandleYmsgGotoReply(const std::string& packet);    // YMSG/DHTML 151

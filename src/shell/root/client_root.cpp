@@ -21,12 +21,14 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
                                                      *filters_, *pms_);
   buddies_ = std::make_unique<BuddySubsystem>(hub, connections_->manager(), *room_, *pms_, display_->port());
   smileys_ = std::make_unique<SmileySubsystem>(hub);
+  room_lists_ = std::make_unique<RoomListsSubsystem>(hub, connections_->manager(), *room_);
 
   login_->Install(*dispatcher_);
   room_->Install(*dispatcher_, incoming_, display_->log());
   filters_->Install(incoming_);
   pms_->Install(*dispatcher_, incoming_);
   buddies_->Install(*dispatcher_);  // after the login's
+  room_lists_->Install(*dispatcher_);
   display_->Install(incoming_);
   connections_->RegisterCommands(commands_);
   login_->RegisterCommands(commands_);
@@ -37,6 +39,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   pms_->RegisterCommands(commands_);
   interpreter_->RegisterCommands(commands_);
   buddies_->RegisterCommands(commands_);
+  room_lists_->RegisterCommands(commands_);
 
   // Neighbours: notices of the connections and the login go into the
   // display; the display's pause holds the connections' dispatch back; the
@@ -106,6 +109,11 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   interpreter_->SetSmileys(&pictures);
   composer_->SetRoomQueries([this] { return room_->session().state().CurrentRoom; },
                             [this] { return room_->UserCount(); });
+  // Room lists: "/invite" and deflections speak in the display; DHTML
+  // invitations go into the filter log too.
+  connect(room_lists_.get(), &RoomListsSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(room_lists_.get(), &RoomListsSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
+  room_lists_->SetFilterLog([&f](const std::string& t) { f.LogFiltered(t); });
 }
 
 ClientRoot::~ClientRoot() { Close(); }
@@ -116,6 +124,7 @@ void ClientRoot::Close() {
   login_->Close();
   buddies_->Close();
   smileys_->Close();
+  room_lists_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -23,6 +23,7 @@
 #include "presence/subsystem/buddy_subsystem.h"
 #include "presence/subsystem/pm_subsystem.h"
 #include "presence/subsystem/room_subsystem.h"
+#include "presence/subsystem/room_lists_subsystem.h"
 #include "protocol/connection/server_config.h"
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
@@ -55,6 +56,8 @@ class ClientRoot : public QObject {
   BuddySubsystem& buddies() { return *buddies_; }
   // The smiley table and pictures every rich-text view draws from.
   SmileySubsystem& smileys() { return *smileys_; }
+  // The room directory, recent rooms, custom rooms and invitations.
+  RoomListsSubsystem& roomLists() { return *room_lists_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -74,6 +77,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<CommandsSubsystem> interpreter_;
   std::unique_ptr<BuddySubsystem> buddies_;
   std::unique_ptr<SmileySubsystem> smileys_;
+  std::unique_ptr<RoomListsSubsystem> room_lists_;
   bool closed_ = false;
 };
 

@@ -134,6 +134,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindSmileys();
   void ShowSmileyPicker();
   void ShowBuddyRequest();
+  // The room directory, recent rooms and custom room windows
+  // (room_lists_binding.cpp).
+  void BindRoomLists();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

@@ -97,6 +97,7 @@ void ShellApp::StartSession() {
   BindTypedCommands();
   BindBuddies();
   BindSmileys();
+  BindRoomLists();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

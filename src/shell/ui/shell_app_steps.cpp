@@ -388,6 +388,7 @@ void ShellApp::Run(ShutdownStep step) {
     case ShutdownStep::kSaveLists:
       SaveLoginLists(lists_, settings_.userName, settings_.lastRoom, dir);
       SaveLists(lists_, dir);
+      SaveRecentRooms(lists_, dir);  // also when its window was never closed
       break;
     case ShutdownStep::kFreeLists:
       lists_ = ListsModel{};
