@@ -43,6 +43,15 @@ struct DevServerOptions {
   roles::RoughRoleOptions roles;
 };
 
+// Every port left to the system to choose (tests read the ports back).
+inline DevServerOptions AnyFreePorts() {
+  DevServerOptions options;
+  options.messenger_port = 0;
+  options.dhtml_port = 0;
+  options.web_port = 0;
+  return options;
+}
+
 class DevServer : public QObject {
   Q_OBJECT
  public:

@@ -61,10 +61,7 @@ void BM_FloodAgainstTheClient(benchmark::State& state) {
   const bool auto_ignore = state.range(1) != 0;
   for (auto _ : state) {
     zorbit::devserver::DevServer server;
-    zorbit::devserver::DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    zorbit::devserver::DevServerOptions options = zorbit::devserver::AnyFreePorts();
     if (!server.Start(options)) {
       state.SkipWithError("the server did not start");
       return;

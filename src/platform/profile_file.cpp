@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app_dir.h"
 #include "platform/file_case.h"
 
 namespace zorbit {
@@ -282,6 +283,15 @@ ProfileHostPort ReadProfileHostPort(const ProfileFile& ini, const std::string& s
   long long port = 0;
   if (ParseProfileInteger(ini.ReadString(section, port_key, ""), 1, 65535, port)) out.port = static_cast<int>(port);
   return out;
+}
+
+void LoadConfigServer(const std::string& host_key, const std::string& port_key, std::string& host,
+                      std::uint16_t& port) {
+  const std::string path = FindPathAnyCase(AppDir(), "config.ini");
+  if (path.empty()) return;
+  const ProfileHostPort read = ReadProfileHostPort(ProfileFile::Load(path), "Servers", host_key, port_key);
+  if (read.host) host = *read.host;
+  if (read.port) port = static_cast<std::uint16_t>(*read.port);
 }
 
 }  // namespace zorbit

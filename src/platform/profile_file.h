@@ -7,6 +7,7 @@
 // file. Lines that are neither a section, a key nor a comment are kept as
 // they are and otherwise ignored.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,5 +94,11 @@ struct ProfileHostPort {
 };
 ProfileHostPort ReadProfileHostPort(const ProfileFile& ini, const std::string& section, const std::string& host_key,
                                     const std::string& port_key);
+
+// A web server of the client as config.ini "[Servers]" of the program
+// folder names it: each of `host` and `port` is replaced only by a usable
+// value; both stay when the file is missing.
+void LoadConfigServer(const std::string& host_key, const std::string& port_key, std::string& host,
+                      std::uint16_t& port);
 
 }  // namespace zorbit

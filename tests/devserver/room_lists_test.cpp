@@ -24,10 +24,7 @@ using test_client::Packet;
 class RoomListsServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    DevServerOptions options = AnyFreePorts();
     ASSERT_TRUE(server_.Start(options));
     server_.accounts().Add("amy", "pw");
     server_.accounts().Add("bob", "pw");

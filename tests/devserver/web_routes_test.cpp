@@ -13,10 +13,7 @@ namespace {
 class WebRoutesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    DevServerOptions options = AnyFreePorts();
     ASSERT_TRUE(server_.Start(options));
   }
 

@@ -5,9 +5,7 @@
 
 #include "chat_text/smileys/smiley_pictures.h"
 #include "chat_text/smileys/smiley_table.h"
-#include "platform/app_dir.h"
 #include "platform/atomic_file.h"
-#include "platform/file_case.h"
 #include "platform/http/http_fetch.h"
 #include "platform/profile_file.h"
 
@@ -23,11 +21,7 @@ bool Exists(const std::string& path) {
 
 SmileyServer LoadSmileyServer() {
   SmileyServer out;
-  const std::string path = FindPathAnyCase(AppDir(), "config.ini");
-  if (path.empty()) return out;
-  const ProfileHostPort read = ReadProfileHostPort(ProfileFile::Load(path), "Servers", "SmileyHost", "SmileyPort");
-  if (read.host) out.host = *read.host;
-  if (read.port) out.port = static_cast<quint16>(*read.port);
+  LoadConfigServer("SmileyHost", "SmileyPort", out.host, out.port);
   return out;
 }
 

@@ -1,7 +1,5 @@
 #include "presence/buddies/buddy_web_edit.h"
 
-#include "platform/app_dir.h"
-#include "platform/file_case.h"
 #include "platform/profile_file.h"
 
 namespace zorbit {
@@ -32,12 +30,7 @@ std::string CleanCookie(std::string_view cookie) {
 
 BuddyWebServer LoadBuddyWebServer() {
   BuddyWebServer out;
-  const std::string path = FindPathAnyCase(AppDir(), "config.ini");
-  if (path.empty()) return out;
-  const ProfileHostPort read =
-      ReadProfileHostPort(ProfileFile::Load(path), "Servers", "BuddyWebHost", "BuddyWebPort");
-  if (read.host) out.host = *read.host;
-  if (read.port) out.port = static_cast<quint16>(*read.port);
+  LoadConfigServer("BuddyWebHost", "BuddyWebPort", out.host, out.port);
   return out;
 }
 

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "platform/app_dir.h"
-#include "platform/file_case.h"
 #include "platform/profile_file.h"
 #include "presence/buddies/buddy_web_edit.h"
 
@@ -28,11 +26,7 @@ std::string OneLine(std::string_view text) {
 
 RoomListServer LoadRoomListServer() {
   RoomListServer out;
-  const std::string path = FindPathAnyCase(AppDir(), "config.ini");
-  if (path.empty()) return out;
-  const ProfileHostPort read = ReadProfileHostPort(ProfileFile::Load(path), "Servers", "RoomListHost", "RoomListPort");
-  if (read.host) out.host = *read.host;
-  if (read.port) out.port = static_cast<quint16>(*read.port);
+  LoadConfigServer("RoomListHost", "RoomListPort", out.host, out.port);
   return out;
 }
 

@@ -20,6 +20,12 @@ inline std::string Ask(QWidget* owner, const std::string& caption, const std::st
   return AskLine(owner, caption, prompt).value_or(std::string());
 }
 
+// Shows a window and brings it to the front.
+inline void Raise(QWidget* w) {
+  w->show();
+  w->raise();
+}
+
 // The window of `window_class`, made in the place of the window that stood
 // for it since start-up the first time it is wanted; `connect_it` connects
 // a new one.

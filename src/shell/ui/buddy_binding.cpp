@@ -30,11 +30,6 @@ std::unordered_set<std::string> OnlineSet(const OnlineBuddies& online) {
   return set;
 }
 
-void Raise(QWidget* w) {
-  w->show();
-  w->raise();
-}
-
 }  // namespace
 
 void ShellApp::ShowBuddyRequest() {

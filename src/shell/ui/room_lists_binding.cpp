@@ -23,11 +23,6 @@ std::vector<std::string> Texts(const std::vector<DirectoryEntry>& entries) {
   return out;
 }
 
-void Raise(QWidget* w) {
-  w->show();
-  w->raise();
-}
-
 }  // namespace
 
 void ShellApp::BindRoomLists() {

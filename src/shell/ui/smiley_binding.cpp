@@ -46,8 +46,7 @@ void ShellApp::ShowSmileyPicker() {
     });
   });
   picker->Fill(PickerItems(smileys));
-  picker->show();
-  picker->raise();
+  Raise(picker);
 }
 
 void ShellApp::BindSmileys() {
@@ -68,8 +67,7 @@ void ShellApp::BindSmileys() {
                      [&smileys](const std::string& text) { smileys.CloseEditor(text); });
            });
            editor->SetText(smileys.EditorText());
-           editor->show();
-           editor->raise();
+           Raise(editor);
          }});
   c.Add({"add new smiley face", [this, &smileys](Call) {
            if (smileys.MergeExtraSmileys()) {

@@ -21,10 +21,7 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 class SmileyDownloadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    devserver::DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    devserver::DevServerOptions options = devserver::AnyFreePorts();
     ASSERT_TRUE(server_.Start(options));
     downloads_ = std::make_unique<SmileyDownloads>(dir_.path(), SmileyServer{"127.0.0.1", server_.web_port()});
     QObject::connect(downloads_.get(), &SmileyDownloads::pictureArrived,

@@ -109,10 +109,7 @@ struct Rig {
   std::unique_ptr<Tinyproxy> proxy;
 
   bool Start(bool via_proxy) {
-    devserver::DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    devserver::DevServerOptions options = devserver::AnyFreePorts();
     if (!server.Start(options)) return false;
     server.accounts().Add("Tester", "secret");
     ServerConfig servers;

@@ -85,10 +85,7 @@ struct Client {
 class SessionLoopback : public ::testing::TestWithParam<ConnectionMode> {
  protected:
   void SetUp() override {
-    devserver::DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    devserver::DevServerOptions options = devserver::AnyFreePorts();
     ASSERT_TRUE(server.Start(options));
     server.accounts().Add("Tester", "secret");
     server.accounts().Add("other", "pw");

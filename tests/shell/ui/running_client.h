@@ -78,10 +78,7 @@ class RunningClientTest : public ::testing::Test {
   void StartWithServerReady(const std::function<void(devserver::DevServer&)>& server_setup,
                             const std::function<void(SettingsModel&)>& prepare = {}) {
     server_ = std::make_unique<devserver::DevServer>();
-    devserver::DevServerOptions options;
-    options.messenger_port = 0;
-    options.dhtml_port = 0;
-    options.web_port = 0;
+    devserver::DevServerOptions options = devserver::AnyFreePorts();
     ASSERT_TRUE(server_->Start(options));
     server_->accounts().Add("demo", "demo");
     server_->accounts().Add("other", "pw");
