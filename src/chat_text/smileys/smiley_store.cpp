@@ -81,6 +81,13 @@ const std::string& SmileyStore::PictureGroup(const std::string& picture, bool as
   return slot;
 }
 
+void SmileyStore::Forget(const std::string& picture) {
+  const auto it = groups_.find(picture);
+  if (it == groups_.end()) return;
+  cached_bytes_ -= std::min(cached_bytes_, it->second.size());
+  groups_.erase(it);
+}
+
 std::string CodeAsRtfText(std::string_view code) {
   std::string out;
   for (char c : code) {

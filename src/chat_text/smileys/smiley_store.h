@@ -59,7 +59,7 @@ class SmileyStore : public SmileySource {
   // `ask_if_missing` is false). The reference holds until the next call.
   const std::string& PictureGroup(const std::string& picture, bool ask_if_missing = true);
   // The picture's file changed (downloaded, added): read it again.
-  void Forget(const std::string& picture) { groups_.erase(picture); }
+  void Forget(const std::string& picture);
 
  private:
   std::string folder_;

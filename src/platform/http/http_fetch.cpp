@@ -85,4 +85,16 @@ HttpFetchResult FetchHttp(const HttpFetchJob& job, const CancelToken& cancel) {
   return result;
 }
 
+std::string HttpHostValue(const std::string& host, quint16 port) {
+  return port == 80 ? host : host + ":" + std::to_string(port);
+}
+
+std::string HttpHeaderValue(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r' && c != '\n') out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace zorbit

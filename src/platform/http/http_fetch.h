@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/http/http_answer.h"
 #include "platform/worker_jobs.h"
@@ -49,5 +50,12 @@ struct HttpFetchResult {
 };
 
 HttpFetchResult FetchHttp(const HttpFetchJob& job, const CancelToken& cancel);
+
+// The value of a request's Host line: the host, with ":" + port unless the
+// port is 80.
+std::string HttpHostValue(const std::string& host, quint16 port);
+// A text for a request header (a cookie, an id) without CR and LF, so it
+// cannot end its line and start another.
+std::string HttpHeaderValue(std::string_view text);
 
 }  // namespace zorbit

@@ -11,20 +11,10 @@ constexpr const char* kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.
 constexpr int kEditDeadlineMs = 20000;
 constexpr std::size_t kEditAnswerCap = 64 * 1024;
 
-std::string HostHeader(const BuddyWebServer& server) {
-  return server.port == 80 ? server.host : server.host + ":" + std::to_string(server.port);
-}
+std::string HostHeader(const BuddyWebServer& server) { return HttpHostValue(server.host, server.port); }
 // The configuration page (Referer) and the page to return to.
 std::string ConfigPage(const BuddyWebServer& server) { return "http://" + HostHeader(server) + "/config/set_buddygrp"; }
 std::string ReturnAddress(const BuddyWebServer& server) { return "http://" + HostHeader(server) + "/chat/"; }
-
-std::string CleanCookie(std::string_view cookie) {
-  std::string out;
-  for (char c : cookie) {
-    if (c != '\r' && c != '\n') out.push_back(c);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -67,7 +57,7 @@ std::string BuildWebAddRequest(const BuddyWebServer& server, std::string_view id
   r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   r += "Connection: Close\r\n";
   r += "Cache-Control: no-cache\r\n";
-  r += "Cookie: " + CleanCookie(cookie) + "\r\n";
+  r += "Cookie: " + HttpHeaderValue(cookie) + "\r\n";
   r += "\r\n";
   r += body;
   return r;
@@ -84,7 +74,7 @@ std::string BuildWebRemoveRequest(const BuddyWebServer& server, std::string_view
   r += std::string(kUserAgent) + "\r\n";
   r += "Host: " + HostHeader(server) + "\r\n";
   r += "Connection: Close\r\n";
-  r += "Cookie: " + CleanCookie(cookie) + "\r\n";
+  r += "Cookie: " + HttpHeaderValue(cookie) + "\r\n";
   r += "\r\n";
   return r;
 }

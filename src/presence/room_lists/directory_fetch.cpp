@@ -10,18 +10,6 @@ namespace {
 
 constexpr const char* kUserAgent = "User-Agent: Mozilla/4.0 [en] (Zorbit) ";
 
-std::string HostHeader(const RoomListServer& server) {
-  return server.port == 80 ? server.host : server.host + ":" + std::to_string(server.port);
-}
-
-std::string OneLine(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '\r' && c != '\n') out.push_back(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 RoomListServer LoadRoomListServer() {
@@ -56,7 +44,7 @@ std::optional<RoomListServer> ServerFromHostBox(std::string_view text, quint16 f
 
 std::string BuildDirectoryRequest(const RoomListServer& server, DirectoryKind kind, std::string_view category,
                                   std::string_view cookie, std::string_view own_id) {
-  const std::string host = HostHeader(server);
+  const std::string host = HttpHostValue(server.host, server.port);
   const std::string referer = "Referer: http://" + host + "/c/roomlist/";
   std::string r;
   if (kind == DirectoryKind::kCategories) {
@@ -74,7 +62,7 @@ std::string BuildDirectoryRequest(const RoomListServer& server, DirectoryKind ki
   r += std::string(kUserAgent) + "\r\n";
   r += "Cache-Control: no-cache\r\n";
   r += "Connection: Keep-Alive\r\n";
-  r += "Cookie: " + OneLine(cookie) + " CHT=chid=" + OneLine(own_id) + "&face=\r\n";
+  r += "Cookie: " + HttpHeaderValue(cookie) + " CHT=chid=" + HttpHeaderValue(own_id) + "&face=\r\n";
   r += "\r\n";
   return r;
 }
