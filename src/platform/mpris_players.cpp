@@ -91,7 +91,8 @@ QString NextConnectionName() {
 
 }  // namespace
 
-MprisPlayers::MprisPlayers() : connection_name_(QDBusConnection::sessionBus().name()) {}
+// The session bus is reached on the first question, not at start-up.
+MprisPlayers::MprisPlayers() = default;
 
 MprisPlayers::MprisPlayers(const QString& address) : connection_name_(NextConnectionName()), own_connection_(true) {
   QDBusConnection::connectToBus(address, connection_name_);
@@ -105,7 +106,7 @@ std::optional<PlayerWindow> MprisPlayers::Find(std::string_view window_class) {
   const auto hint = std::find_if(std::begin(kHints), std::end(kHints),
                                  [&](const ClassHint& h) { return h.windowClass == window_class; });
   if (hint == std::end(kHints)) return std::nullopt;
-  QDBusConnection bus(connection_name_);
+  QDBusConnection bus = own_connection_ ? QDBusConnection(connection_name_) : QDBusConnection::sessionBus();
   if (!bus.isConnected() || !bus.interface()) return std::nullopt;
   const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
   if (!names.isValid()) return std::nullopt;
