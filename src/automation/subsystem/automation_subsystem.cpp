@@ -114,6 +114,9 @@ void AutomationSubsystem::Install(IncomingLineChain& chain) {
 bool AutomationSubsystem::SpokeHere(const std::string& id) const { return speakers_.count(LowerAscii(id)) > 0; }
 
 void AutomationSubsystem::OnFriendEnters(const std::string& name) {
+  // The room tells the spy list of the users present on entry; a user who
+  // comes in later is added here.
+  SpyEyeAdd(name);
   replies_->SetOptions(Options());
   if (auto post = replies_->OnFriendEnters(name, SpokeHere(name), People())) Post(*post);
 }

@@ -3,6 +3,7 @@
 // server's scripted friend, the programmable buttons and their import, the
 // quick-room keys, the Emotes window and the media commands reading a
 // stand-in player on a private session bus.
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -235,6 +236,79 @@ TEST_F(AutomationRunningTest, EmotesExpandForTheChosenUser) {
   QListWidgetItem* plain = w->emoteList()->item(0);
   emit w->emoteList()->itemDoubleClicked(plain);
   ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo agrees") != std::string::npos; })) << other_lines_;
+}
+
+// "/lpf" loads a personality from the program folder: typed lines go out
+// rewritten until "/lpfoff".
+TEST_F(AutomationRunningTest, PersonalityRewritesTypedLines) {
+  WriteAppFile("chatty.zpf", "# my words\r\nhow are you|hru\r\nyou|u\r\nno bar line\r\n");
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  Enter("/lpf missing");  // no such file: nothing
+  Enter("how are you today");
+  ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: how are you today") != std::string::npos; }))
+      << other_lines_;
+  Enter("/lpf chatty");
+  EXPECT_EQ(form().StatusText(), "Personality File " + dir_.File("chatty.zpf") + " Loaded (2 Lines)");
+  Enter("and how are you then");
+  ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: and hru then") != std::string::npos; })) << other_lines_;
+  Enter("/lpfoff");
+  Enter("thank you kindly");
+  ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: thank you kindly") != std::string::npos; }))
+      << other_lines_;
+}
+
+// A friend who spoke here and comes back gets "wb"; "Chat Spy Eye" logs a
+// ticked user's lines in its window.
+TEST_F(AutomationRunningTest, FriendWhoSpokeGetsWbAndTheSpyLogsTickedUsers) {
+  StartBoth([](SettingsModel& s) { s.wbBuddies = true; });
+  ASSERT_NE(other_, nullptr);
+  hub().lists().localFriends.Add(std::string(devserver::kFriendId));
+  devserver::ScriptedFriend& fran = server_->scripted_friend();
+  ASSERT_TRUE(fran.Enter(kRunningRoom));
+  ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains(std::string(devserver::kFriendId)); }));
+  EXPECT_EQ(other_lines_.find("wb Friendly"), std::string::npos);  // never spoke here: no "wb"
+
+  ASSERT_TRUE(root().commands().Run("chat spy eye", CommandCall{{}, true}));
+  auto* spy = qobject_cast<ChatSpyWindow*>(form().SecondaryWindow("TChatSpy"));
+  ASSERT_NE(spy, nullptr);
+  // The user who came in after the client is in the list; the window ticks it.
+  QListWidgetItem* item = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto found = spy->userList()->findItems(QString::fromLatin1(devserver::kFriendId), Qt::MatchExactly);
+    item = found.isEmpty() ? nullptr : found.front();
+    return item != nullptr;
+  }));
+  item->setCheckState(Qt::Checked);
+  fran.Say(kRunningRoom, "just passing by");
+  ASSERT_TRUE(WaitFor([&] { return spy->Text().find("friendly_fran: just passing by") != std::string::npos; }))
+      << spy->Text();
+  other_->Say("not spied on at all");
+  Settle("spy round");
+  EXPECT_EQ(spy->Text().find("not spied"), std::string::npos);
+
+  ASSERT_TRUE(fran.Leave(kRunningRoom));
+  ASSERT_TRUE(WaitFor([&] { return !form().ListBox1->model().Contains(std::string(devserver::kFriendId)); }));
+  ASSERT_TRUE(fran.Enter(kRunningRoom));
+  ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: wb Friendly") != std::string::npos; })) << other_lines_;
+}
+
+// "/random mp3": a word in a file name plays that file; a word in none
+// shows and plays nothing.
+TEST_F(AutomationRunningTest, RandomMp3PlaysAMatchingFile) {
+  const std::string music = dir_.File("music");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(music)));
+  std::ofstream(music + "/Band - Song.mp3") << "x";
+  std::ofstream(music + "/notes.txt") << "x";
+  StartLoggedIn([&](SettingsModel& s) { s.mp3Folder = music; });
+  std::vector<std::string> opened;
+  root().automation().SetOpener([&](const std::string& path) { opened.push_back(path); });
+  Enter("/random mp3 nowhere");
+  Enter("/random mp3 notes");
+  EXPECT_TRUE(opened.empty());
+  Enter("/random mp3 SONG");
+  ASSERT_EQ(opened, std::vector<std::string>{music + "/Band - Song.mp3"});
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("You Are Now Playing: " + music + "/Band - Song.mp3") != std::string::npos; }));
 }
 
 // "/winamp", "/ultra" and "/mplayer" read a stand-in player on a private
