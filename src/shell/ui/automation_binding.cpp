@@ -60,9 +60,11 @@ void ShellApp::ShowButtonBar() {
     connect(bar, &ButtonBarWidget::buttonClicked, this, [this](const std::string& caption, bool edit_first) {
       const auto number = ButtonNumberOfCaption(caption);
       if (!number) return;
+      // Ctrl+Alt and an empty button open the editor (not modal: no
+      // nested event loop); the edited button runs on the next click.
       if (edit_first || ButtonCaptionIsEmpty(caption)) {
         EditButton(*number);
-        if (ButtonCaptionIsEmpty(caption)) return;
+        return;
       }
       root_->commands().Run("programmable button", CommandCall{std::to_string(*number)});
     });
