@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.SetLoaded(true);
     const std::string line(text.substr(0, 256));
     const std::string out = p.Apply(line);
-    if (!line.empty() && (out.empty() || out.back() != ' ')) std::abort();
+    if (p.loaded() && !line.empty() && (out.empty() || out.back() != ' ')) std::abort();
+    if (!p.loaded() && out != line) std::abort();
   } else {
     zorbit::ButtonStore store;
     const zorbit::ButtonImport r = zorbit::ImportButtonDatabase(text, store);

@@ -84,10 +84,13 @@ ButtonImport ImportButtonDatabase(std::string_view text, ButtonStore& store) {
     if (eq != std::string_view::npos) line.remove_prefix(eq + 1);
     if (line.empty()) continue;
     const std::size_t sep = line.find("\\n");
-    if (sep == std::string_view::npos || sep == 0) continue;  // no name
+    if (sep == std::string_view::npos) continue;
+    // The file keeps values trimmed, so a name of blanks would be no name.
+    const std::string_view name = Trim(line.substr(0, sep));
+    if (name.empty()) continue;
     if (next_free >= free.size()) break;
     ButtonDef def;
-    def.name = std::string(line.substr(0, sep));
+    def.name = std::string(name);
     def.command = std::string(line.substr(sep + 2));
     def.cr = def.name.back() == '!';
     store.Set(free[next_free++], def);

@@ -41,7 +41,7 @@ TEST(ButtonImportTest, ReadsTheUserButtonsIntoFreeNumbers) {
   store.Set(1, {"Taken", "x", false});
   const ButtonImport r = ImportButtonDatabase(
       "[general]\r\nb1=Not\\nme\r\n[UserButtons]\r\ncount=3\r\nb1=Hello!\\nhi all\r\n"
-      "b2=\\nno name\r\nb3=\r\nb4=Bye\\nsee you\\nlater\r\n[other]\r\nnoequals\\ncmd\r\njustaname\r\n",
+      "b2=\\nno name\r\nb2b= \t\\nblank name\r\nb3=\r\nb4=Bye\\nsee you\\nlater\r\n[other]\r\nnoequals\\ncmd\r\njustaname\r\n",
       store);
   EXPECT_TRUE(r.sectionFound);
   EXPECT_EQ(r.loaded, 3);
