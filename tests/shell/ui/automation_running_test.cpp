@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <fstream>
 
+#ifdef ZORBIT_HAVE_MPRIS
 #include "../../automation/mpris_standin.h"
+#endif
 #include "automation/ui/automation_windows.h"
 #include "chat_text/composer_ui/input_rich_edit.h"
-#include "platform/mpris_players.h"
 #include "running_client.h"
 #include "shell/ui/platform_window.h"
 
@@ -311,12 +312,16 @@ TEST_F(AutomationRunningTest, RandomMp3PlaysAMatchingFile) {
   ASSERT_TRUE(WaitFor([&] { return Shown().find("You Are Now Playing: " + music + "/Band - Song.mp3") != std::string::npos; }));
 }
 
+#ifdef ZORBIT_HAVE_MPRIS
 // "/winamp", "/ultra" and "/mplayer" read a stand-in player on a private
 // session bus and post its title with the rest of the line.
 TEST_F(AutomationRunningTest, MediaCommandsPostThePlayersTitle) {
   PrivateBus bus;
   if (bus.address().isEmpty()) GTEST_SKIP() << bus.error().toStdString();
-  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+  struct BusAddress {
+    explicit BusAddress(const QString& address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
+    ~BusAddress() { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+  } session_bus(bus.address());
   StandInPlayer player(bus.address(), QStringLiteral("standin"),
                        {QStringLiteral("Song.mp3"), {QStringLiteral("Band")}, {}});
   ASSERT_TRUE(player.registered());
@@ -335,8 +340,8 @@ TEST_F(AutomationRunningTest, MediaCommandsPostThePlayersTitle) {
   ASSERT_TRUE(WaitFor([&] {
     return other_lines_.find("demo: UltraPlayer Is Currently Playing: Band - Song.mp3") != std::string::npos;
   })) << other_lines_;
-  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
+#endif
 
 }  // namespace
 }  // namespace zorbit::testing
