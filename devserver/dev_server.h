@@ -15,6 +15,7 @@
 
 #include "devserver/accounts.h"
 #include "devserver/buddies/buddy_relay.h"
+#include "devserver/friend/scripted_friend.h"
 #include "devserver/listeners.h"
 #include "devserver/pm/pm_relay.h"
 #include "devserver/relay/room_relay.h"
@@ -81,6 +82,8 @@ class DevServer : public QObject {
   // rooms between the clients.
   RoomDirectory& directory() { return directory_; }
   RoomListsRelay& room_lists() { return room_lists_; }
+  // The scripted friend who says "hi"/"wb" and posts emotes.
+  ScriptedFriend& scripted_friend() { return friend_; }
   // Adds a service to the web port (now or when it opens), after the
   // services the server brings itself.
   void AddWebRoute(WebRoute route);
@@ -97,6 +100,7 @@ class DevServer : public QObject {
   SmileyWeb smileys_;
   RoomDirectory directory_{rooms_};
   RoomListsRelay room_lists_{relay_, directory_};
+  ScriptedFriend friend_{rooms_, relay_};
   std::vector<WebRoute> web_routes_;
   QTimer visitor_timer_;
   std::unique_ptr<YmsgListener> messenger_;

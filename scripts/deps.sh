@@ -12,6 +12,8 @@ packages=(
   tinyproxy xvfb xauth
   # Look-alikes of the Windows fonts that chat text names (platform/font_map).
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
+  # A private session bus for the media player tests (MPRIS over QtDBus).
+  dbus-daemon
 )
 
 missing=()

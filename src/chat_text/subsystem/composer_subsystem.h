@@ -46,6 +46,8 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
 
   // The friendly short name "Smart Autocomplete" completes with.
   void SetGreetingName(std::function<std::string(const std::string&)> name) { greeting_name_ = std::move(name); }
+  // The personality's rewrite of every outgoing line (after the macros).
+  void SetPhraseRewrite(std::function<std::string(const std::string&)> rewrite) { rewrite_ = std::move(rewrite); }
   // A posted line: the user's text sent to the room (as an emote when
   // `emote`).
   void Post(const std::string& text, bool plain = false, bool emote = false);
@@ -71,6 +73,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   std::string RunCommand(const std::string& line) override;
   int UsersInRoom() override { return user_count_ ? user_count_() : 0; }
   std::string GreetingName(const std::string& id) override { return greeting_name_ ? greeting_name_(id) : id; }
+  std::string RewritePhrase(const std::string& text) override { return rewrite_ ? rewrite_(text) : text; }
   void ReturnFromAway() override {
     if (away_return_) away_return_();
   }
@@ -86,6 +89,7 @@ class ComposerSubsystem : public QObject, private ChatPacketSender, private Comp
   std::function<std::string()> current_room_;
   std::function<int()> user_count_;
   std::function<std::string(const std::string&)> greeting_name_;
+  std::function<std::string(const std::string&)> rewrite_;
   std::function<void()> away_return_;
   bool closed_ = false;
 };

@@ -59,6 +59,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   // (enter/leave filters, clone checks, the filter log, ignoring); nullptr
   // keeps the do-nothing answers.
   void SetFilters(RoomHooks* filters) { filters_ = filters ? filters : &no_filters_; }
+  // The automatic greetings and the spy list answer the room's greeting
+  // hooks; nullptr keeps the do-nothing answers.
+  void SetGreeter(RoomHooks* greeter) { greeter_ = greeter ? greeter : &no_filters_; }
   // The room's enter command goes through the typed commands; what it
   // hands back is posted.
   void SetCommandRunner(std::function<std::string(const std::string&)> run) { run_command_ = std::move(run); }
@@ -122,6 +125,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void LogFiltered(const std::string& text) override { filters_->LogFiltered(text); }
   void ClearRoomFilterBuffers() override { filters_->ClearRoomFilterBuffers(); }
   void IgnoreUser(const std::string& name) override { filters_->IgnoreUser(name); }
+  void OnFriendEnters(const std::string& name) override { greeter_->OnFriendEnters(name); }
+  void SpyEyeAdd(const std::string& name) override { greeter_->SpyEyeAdd(name); }
+  void SpyEyeRemove(const std::string& name) override { greeter_->SpyEyeRemove(name); }
   void PostToRoom(const std::string& text, RoomPostStyle style) override {
     if (post_ && !text.empty()) post_(text, style);
   }
@@ -135,6 +141,7 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   RoomSession room_;
   RoomHooks no_filters_;
   RoomHooks* filters_ = &no_filters_;
+  RoomHooks* greeter_ = &no_filters_;
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
   std::function<void(const std::string&)> clone_;

@@ -114,9 +114,24 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(room_lists_.get(), &RoomListsSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(room_lists_.get(), &RoomListsSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
   room_lists_->SetFilterLog([&f](const std::string& t) { f.LogFiltered(t); });
+  // Automations: they answer the room's greeting hooks and post through
+  // the composer, which runs every outgoing line through the personality;
+  // "/random mp3" speaks in the display.
+  automation_ = std::make_unique<AutomationSubsystem>(hub, *room_);
+  automation_->Install(incoming_);
+  automation_->RegisterCommands(commands_);
+  room_->SetGreeter(automation_.get());
+  automation_->SetPoster([this](const std::string& text, bool emote) { composer_->Post(text, false, emote); });
+  automation_->SetGreetingName(
+      [this](const std::string& id) { return GreetingName(id, room_->session().users().AliasFor(id)); });
+  composer_->SetPhraseRewrite([this](const std::string& line) { return automation_->ApplyPersonality(line); });
+  connect(automation_.get(), &AutomationSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
 }
 
-ClientRoot::~ClientRoot() { Close(); }
+ClientRoot::~ClientRoot() {
+  Close();
+  room_->SetGreeter(nullptr);
+}
 
 void ClientRoot::Close() {
   if (closed_) return;

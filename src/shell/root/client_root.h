@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "automation/subsystem/automation_subsystem.h"
 #include "chat_text/incoming_line_chain.h"
 #include "chat_text/subsystem/composer_subsystem.h"
 #include "chat_text/smileys/subsystem/smiley_subsystem.h"
@@ -58,6 +59,9 @@ class ClientRoot : public QObject {
   SmileySubsystem& smileys() { return *smileys_; }
   // The room directory, recent rooms, custom rooms and invitations.
   RoomListsSubsystem& roomLists() { return *room_lists_; }
+  // Automatic replies and greetings, personality, chat spy, buttons,
+  // emotes, quick rooms and media players.
+  AutomationSubsystem& automation() { return *automation_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -78,6 +82,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<BuddySubsystem> buddies_;
   std::unique_ptr<SmileySubsystem> smileys_;
   std::unique_ptr<RoomListsSubsystem> room_lists_;
+  std::unique_ptr<AutomationSubsystem> automation_;
   bool closed_ = false;
 };
 

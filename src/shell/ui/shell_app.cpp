@@ -138,10 +138,10 @@ void ShellApp::RegisterRoomHotKeys(bool on) {
       hot_keys_->Unregister(id);
       continue;
     }
+    // The registry's "quick room" joins the configured room (an empty one
+    // does nothing) and says so in the status bar.
     hot_keys_->Register(id, QKeySequence(Qt::Key_F6 + i), [this, i] {
-      const std::string room = lists_.quickRooms[static_cast<std::size_t>(i)];
-      if (root_) root_->room().JoinRoom(room);
-      if (form_) form_->SetStatusText(std::string(kAttemptingToJoin) + room, StatusTone::kNormal);
+      if (root_) root_->commands().Run("quick room", CommandCall{std::to_string(i + 1)});
     });
   }
 }

@@ -30,6 +30,7 @@ namespace zorbit {
 class ChatDisplayMouse;
 class ClientRoot;
 class GlobalHotKeys;
+class ButtonBarWidget;
 class RichEditChatPort;
 class LockForm;
 class TForm1;
@@ -137,6 +138,13 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The room directory, recent rooms and custom room windows
   // (room_lists_binding.cpp).
   void BindRoomLists();
+  // Automatic replies, buttons, emotes, the chat spy, custom messages, the
+  // quick-room keys' window and the ticker (automation_binding.cpp).
+  void BindAutomation();
+  // Makes the programmable button bar or relabels it for its page.
+  void ShowButtonBar();
+  void EditButton(int number);
+  ButtonBarWidget* ButtonBarOf() const;
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

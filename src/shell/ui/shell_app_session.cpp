@@ -98,6 +98,7 @@ void ShellApp::StartSession() {
   BindBuddies();
   BindSmileys();
   BindRoomLists();
+  BindAutomation();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

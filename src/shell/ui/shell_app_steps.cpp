@@ -260,7 +260,10 @@ void ShellApp::Run(StartStep step) {
     case StartStep::kAutoConnect: root_->login().AutoConnect(); break;
     case StartStep::kLoadEncryptionLibrary: root_->login().LoadEncryptionLibrary(); break;
     case StartStep::kCookieLogin: root_->login().StartCookieLogin(); break;
-    case StartStep::kLoadButtons: break;  // the programmable buttons load here
+    case StartStep::kLoadButtons:
+      root_->automation().LoadButtons();
+      ShowButtonBar();
+      break;
     case StartStep::kShowTips:
       if (tips_) {
         tips_->show();
