@@ -114,6 +114,15 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(room_lists_.get(), &RoomListsSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(room_lists_.get(), &RoomListsSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
   room_lists_->SetFilterLog([&f](const std::string& t) { f.LogFiltered(t); });
+
+  // YCHT and CRVN modes, and the packet debug tools: their slots wrap the
+  // room's YCHT slots, so they are installed after them.
+  chat_modes_ = std::make_unique<ChatModesSubsystem>(hub, connections_->manager(), *login_, *room_);
+  packet_tools_ = std::make_unique<PacketToolsSubsystem>(connections_->manager(), connections_->packet_log());
+  chat_modes_->Install(*dispatcher_, incoming_);
+  chat_modes_->RegisterCommands(commands_);
+  packet_tools_->RegisterCommands(commands_);
+  connect(chat_modes_.get(), &ChatModesSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
 }
 
 ClientRoot::~ClientRoot() { Close(); }
@@ -125,6 +134,8 @@ void ClientRoot::Close() {
   buddies_->Close();
   smileys_->Close();
   room_lists_->Close();
+  chat_modes_->Close();
+  packet_tools_->Close();
   composer_->Close();
   connections_->Close();
 }
