@@ -137,6 +137,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The room directory, recent rooms and custom room windows
   // (room_lists_binding.cpp).
   void BindRoomLists();
+  // The CRVN address look-up of the login dialog, the account windows and
+  // the packet debug windows (chat_modes_binding.cpp).
+  void BindChatModes();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
