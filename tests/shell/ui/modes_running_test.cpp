@@ -1,0 +1,191 @@
+// The YCHT and CRVN modes in the running client (as `zorbit` runs it)
+// against the bundled server: two clients chat in a room in each mode
+// (joins, leaves and lines both ways), the YCHT login survives hostile
+// replies and a stale cookie, the CRVN address look-up gives "Login" back,
+// and a CRVN account is created and its password changed through the
+// account port.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpSocket>
+
+#include "modes_client.h"
+#include "protocol/crvn/crvn_account.h"
+#include "protocol/ui/chat_modes_windows.h"
+#include "protocol/ui/tform2.h"
+#include "protocol/ycht_codec.h"
+#include "protocol/ymsg_fields.h"
+
+namespace zorbit::testing {
+namespace {
+
+class ModesRunningTest : public ModesClientTest {
+ protected:
+  bool ShownHas(const std::string& text) { return Shown().find(text) != std::string::npos; }
+  void Dispatch(ConnectionMode mode, const std::string& bytes) {
+    std::string rest;
+    root().dispatcher().Dispatch(mode, bytes, rest);
+  }
+  // Two clients in one room of `mode` see each other's lines, joins and
+  // leaves.
+  void ChatBothWays(ConnectionMode mode) {
+    StartInRoom(mode);
+    if (HasFatalFailure()) return;
+    ModeUser& other = JoinModeUser(mode);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(WaitFor([&] { return ShownHas("User other Has Joined The Room..."); })) << Shown();
+    EXPECT_TRUE(other.Lists("demo"));
+
+    other.Say("hello from other");
+    EXPECT_TRUE(WaitFor([&] { return ShownHas("hello from other"); })) << Shown();
+    root().composer().Post("hello from demo");
+    EXPECT_TRUE(WaitFor([&] { return other.Received("hello from demo"); }));
+
+    // The client goes to another room and comes back: the other user sees
+    // it leave and join.
+    root().room().JoinRoom("Elsewhere:1");
+    EXPECT_TRUE(WaitFor([&] { return other.Received("User demo Has Left The Room..."); }));
+    EXPECT_FALSE(other.Lists("demo"));
+    root().room().JoinRoom(kRunningRoom);
+    EXPECT_TRUE(WaitFor([&] { return other.Received("User demo Has Joined The Room..."); }));
+    EXPECT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("other"); })) << Shown();
+
+    // The other user leaves.
+    mode_user_.reset();
+    EXPECT_TRUE(WaitFor([&] { return ShownHas("User other Has Left The Room..."); })) << Shown();
+    EXPECT_FALSE(form().ListBox1->model().Contains("other"));
+  }
+};
+
+TEST_F(ModesRunningTest, TwoClientsChatInYchtMode) {
+  ChatBothWays(ConnectionMode::kYcht);
+  // The dialog's room is the room entered and the one recent room.
+  EXPECT_EQ(root().room().session().OwnRoom(), kRunningRoom);
+  const auto& recent = hub().lists().recentRooms;
+  EXPECT_EQ(recent.size(), 2u);
+  for (const std::string& r : recent) EXPECT_FALSE(r.empty());
+}
+
+TEST_F(ModesRunningTest, TwoClientsChatInCrvnMode) { ChatBothWays(ConnectionMode::kCrvn); }
+
+TEST_F(ModesRunningTest, YchtKeepAliveReachesTheServerAndDisconnectClosesTheSocket) {
+  StartInRoom(ConnectionMode::kYcht);
+  if (HasFatalFailure()) return;
+  root().connections().manager().SendKeepAlive();
+  EXPECT_TRUE(WaitFor([&] { return server_->ycht()->received(98) == 1; }));
+  ASSERT_TRUE(root().commands().Run("disconnect"));
+  EXPECT_TRUE(WaitFor([&] {
+    return root().connections().manager().YCHT().state() == QAbstractSocket::UnconnectedState &&
+           server_->ycht()->logged_in() == 0;
+  }));
+}
+
+// Hostile server replies on a logged-in YCHT session.
+TEST_F(ModesRunningTest, YchtHostileRepliesChangeNothingTheyShouldNot) {
+  StartInRoom(ConnectionMode::kYcht);
+  if (HasFatalFailure()) return;
+  const std::string cookie = hub().settings().cookie;
+  ASSERT_FALSE(cookie.empty());
+  const int joins = server_->ycht()->received(17);
+  const int users = root().room().UserCount();
+
+  // A second "logged in" does not join again.
+  Dispatch(ConnectionMode::kYcht, BuildYchtPacket(kYchtV17D, YchtCommand::kLogin, "demo"));
+  // A room reply without any field is no room.
+  Dispatch(ConnectionMode::kYcht, BuildYchtPacket(kYchtV17D, YchtCommand::kJoinRoom, ""));
+  // Log-off in the middle of a room session: shown, the cookie stays.
+  Dispatch(ConnectionMode::kYcht, BuildYchtPacket(kYchtV17D, YchtCommand::kLogoff, ""));
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("You Have Been Logged Off!"); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server_->ycht()->received(17), joins);
+  EXPECT_EQ(root().room().session().state().CurrentRoom, kRunningRoom);
+  EXPECT_EQ(root().room().UserCount(), users);
+  EXPECT_EQ(hub().settings().cookie, cookie);
+  EXPECT_FALSE(ShownHas(modes_text::kCookieRefused));
+}
+
+// A cookie the server did not issue is refused with command 2 before any
+// room: the client clears it, says so, and the next login fetches a new one.
+TEST_F(ModesRunningTest, StaleYchtCookieIsClearedAndTheNextLoginFetchesANewOne) {
+  StartInMode(ConnectionMode::kYcht, [](SettingsModel& s) { s.cookie = "Y=v=1&n=x&l=demo/o; T=z=stale&a=QAE"; });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return ShownHas(modes_text::kCookieRefused); })) << Shown();
+  EXPECT_TRUE(ShownHas("You Have Been Logged Off!"));
+  EXPECT_TRUE(hub().settings().cookie.empty());
+  EXPECT_TRUE(root().login().session().cookie().empty());
+
+  root().login().AutoConnect();
+  EXPECT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); })) << Shown();
+  EXPECT_FALSE(hub().settings().cookie.empty());
+}
+
+// Choosing the CRVN radio looks the server address up and gives "Login"
+// back when the look-up ends.
+TEST_F(ModesRunningTest, CrvnRadioLooksTheAddressUpAndEnablesLogin) {
+  StartInMode(ConnectionMode::kYmsg, [](SettingsModel& s) { s.autoLogin = false; });
+  if (HasFatalFailure()) return;
+  // The configured address is replaced by the one the address file names.
+  root().connections().manager().SetCrvnAddress("127.0.0.9");
+  root().login().ShowLoginDialog();
+  auto* dialog = qobject_cast<TForm2*>(form().SecondaryWindow("TForm2"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
+  QPushButton* login = dialog->LoginButton();
+  dialog->ModeRadio(ConnectionMode::kCrvn)->click();
+  EXPECT_TRUE(root().chatModes().LookupRunning());
+  EXPECT_FALSE(login->isEnabled());
+  EXPECT_TRUE(WaitFor([&] { return !root().chatModes().LookupRunning(); }));
+  EXPECT_TRUE(WaitFor([&] { return login->isEnabled(); }));
+  EXPECT_EQ(root().chatModes().crvnServer(), "127.0.0.1");
+  EXPECT_EQ(root().connections().manager().crvn_address(), "127.0.0.1");
+}
+
+// An account is created through "Create Account" and its password changed
+// through the account port; the server's accounts show both.
+TEST_F(ModesRunningTest, CrvnAccountIsCreatedAndItsPasswordChanged) {
+  StartInMode(ConnectionMode::kCrvn, [](SettingsModel& s) { s.autoLogin = false; });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(root().commands().Run("create corvane account"));
+  auto* w = qobject_cast<CreateAccountWindow*>(form().SecondaryWindow("TForm51"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return !root().chatModes().LookupRunning(); }));
+
+  // Passwords that differ never reach the server.
+  w->field("UserName")->setText("newbie");
+  w->field("Password")->setText("first1");
+  w->field("RePassword")->setText("other1");
+  w->CreateButton()->click();
+  EXPECT_EQ(w->Status(), account_text::kPasswordsDiffer);
+  EXPECT_FALSE(server_->accounts().PasswordOf("newbie"));
+
+  w->field("RePassword")->setText("first1");
+  w->CreateButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return w->Status() == "OK Account Created"; })) << w->Status();
+  EXPECT_EQ(server_->accounts().PasswordOf("newbie"), std::optional<std::string>("first1"));
+  EXPECT_TRUE(w->field("UserName")->text().isEmpty());
+
+  // The same name again: the server's "NOT OK" is a failure, shown.
+  w->field("UserName")->setText("newbie");
+  w->field("Password")->setText("x");
+  w->field("RePassword")->setText("x");
+  w->CreateButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return w->Status().starts_with(account_text::kRefusedPrefix); })) << w->Status();
+  EXPECT_FALSE(w->field("UserName")->text().isEmpty());
+
+  std::vector<std::string> messages;
+  QObject::connect(&root().chatModes(), &ChatModesSubsystem::message, &root(),
+                   [&](const std::string& t) { messages.push_back(t); });
+  hub().settings().userName = "newbie";
+  root().chatModes().ChangePassword("wrong", "second2", "second2");
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[0], account_text::kAttempting);
+  EXPECT_TRUE(messages[1].starts_with(account_text::kRefusedPrefix)) << messages[1];
+  root().chatModes().ChangePassword("first1", "second2", "second2");
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 4; }));
+  EXPECT_EQ(messages[3], "OK Password Changed");
+  EXPECT_EQ(server_->accounts().PasswordOf("newbie"), std::optional<std::string>("second2"));
+}
+
+}  // namespace
+}  // namespace zorbit::testing
