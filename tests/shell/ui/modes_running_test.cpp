@@ -68,6 +68,33 @@ TEST_F(ModesRunningTest, TwoClientsChatInYchtMode) {
 
 TEST_F(ModesRunningTest, TwoClientsChatInCrvnMode) { ChatBothWays(ConnectionMode::kCrvn); }
 
+// The CRVN administration requests typed in the input box, and the lines
+// their replies add.
+TEST_F(ModesRunningTest, CrvnAdministrationRequestsShowTheirReplies) {
+  StartInRoom(ConnectionMode::kCrvn);
+  if (HasFatalFailure()) return;
+  const struct {
+    const char* typed;
+    int command;
+    const char* line;
+  } cases[] = {
+      {"/finger demo", 64, "User demo is in Zorbit Lounge:1 and has been logged in since: "},
+      {"/servstats", 172, "Total Connections: "},
+      {"/admin demo", 160, " IP: 127.0.0.1 (user)"},
+      {"/kick somebody", 160, "Server Message: You are not an administrator."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = server_->crvn()->received(static_cast<std::uint8_t>(c.command));
+    EXPECT_FALSE(root().commands().RunCommandLine(c.typed).has_value());
+    EXPECT_TRUE(WaitFor([&] { return server_->crvn()->received(static_cast<std::uint8_t>(c.command)) == before + 1; }));
+    EXPECT_TRUE(WaitFor([&] { return ShownHas(c.line); })) << Shown();
+  }
+  // The keep-alive goes out as CRVN command 54.
+  root().connections().manager().SendKeepAlive();
+  EXPECT_TRUE(WaitFor([&] { return server_->crvn()->received(54) == 1; }));
+}
+
 TEST_F(ModesRunningTest, YchtKeepAliveReachesTheServerAndDisconnectClosesTheSocket) {
   StartInRoom(ConnectionMode::kYcht);
   if (HasFatalFailure()) return;
