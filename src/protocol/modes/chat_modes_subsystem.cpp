@@ -127,6 +127,7 @@ void ChatModesSubsystem::StartAccountJob(std::string packet, bool create) {
   job.host = crvn_server_;
   job.port = connections_.servers().crvn_account_port;
   job.packet = std::move(packet);
+  job.overall_ms = account_deadline_ms_;
   account_ = jobs_.Start(std::move(job), &RunCrvnAccountJob, [this, create](JobOutcome<CrvnAccountResult> out) {
     account_ = 0;
     const AccountVerdict verdict = JudgeAccountAnswer(out.result);

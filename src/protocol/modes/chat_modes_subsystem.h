@@ -62,6 +62,8 @@ class ChatModesSubsystem : public QObject {
   void ChangePassword(const std::string& old_password, const std::string& new_password,
                       const std::string& confirm);
   bool AccountOperationRunning() const { return account_ != 0; }
+  // The whole account operation's deadline (20,000 ms; tests shorten it).
+  void SetAccountDeadlineMs(int ms) { account_deadline_ms_ = ms; }
 
   void Close();
 
@@ -95,6 +97,7 @@ class ChatModesSubsystem : public QObject {
   WorkerJobs jobs_;
   WorkerJobs::JobId lookup_ = 0;
   WorkerJobs::JobId account_ = 0;
+  int account_deadline_ms_ = 20000;
   bool closed_ = false;
 };
 

@@ -214,5 +214,28 @@ TEST_F(ModesRunningTest, CrvnAccountIsCreatedAndItsPasswordChanged) {
   EXPECT_EQ(server_->accounts().PasswordOf("newbie"), std::optional<std::string>("second2"));
 }
 
+// An account server that never answers nor closes: the operation ends at
+// its deadline with a failure shown, and a next one can start.
+TEST_F(ModesRunningTest, CrvnAccountServerThatNeverAnswersEndsInAShownFailure) {
+  StartInMode(ConnectionMode::kCrvn, [](SettingsModel& s) { s.autoLogin = false; });
+  if (HasFatalFailure()) return;
+  server_->crvn()->SetAccountSilent(true);
+  root().chatModes().SetAccountDeadlineMs(500);
+  ASSERT_TRUE(root().commands().Run("create corvane account"));
+  auto* w = qobject_cast<CreateAccountWindow*>(form().SecondaryWindow("TForm51"));
+  ASSERT_NE(w, nullptr);
+  w->field("UserName")->setText("silent");
+  w->field("Password")->setText("pw");
+  w->field("RePassword")->setText("pw");
+  w->CreateButton()->click();
+  EXPECT_TRUE(root().chatModes().AccountOperationRunning());
+  ASSERT_TRUE(WaitFor([&] { return !root().chatModes().AccountOperationRunning(); }));
+  EXPECT_EQ(w->Status(), account_text::kNoAnswer);
+  EXPECT_EQ(w->field("UserName")->text(), "silent");
+  server_->crvn()->SetAccountSilent(false);
+  w->CreateButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return w->Status() == "OK Account Created"; })) << w->Status();
+}
+
 }  // namespace
 }  // namespace zorbit::testing
