@@ -36,12 +36,14 @@ inline ServerConfig ModeServers(devserver::DevServer& server) {
 // A second user in `mode`, without windows.
 struct ModeUser {
   ModeUser(devserver::DevServer& server, const std::string& library_folder, const std::string& id,
-           const std::string& password, ConnectionMode mode) {
+           const std::string& password, ConnectionMode mode,
+           const std::function<void(SettingsModel&)>& prepare = {}) {
     SettingsModel& s = hub.settings();
     s.userName = id;
     s.password = password;
     s.lastRoom = kRunningRoom;
     s.mode = mode;
+    if (prepare) prepare(s);
     root = std::make_unique<ClientRoot>(hub, display, ModeServers(server));
     root->login().session().SetLibraryFolder(library_folder);
     root->login().session().SetJoinDelayMs(10);
@@ -97,8 +99,8 @@ class ModesClientTest : public RunningClientTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); })) << Shown();
   }
-  ModeUser& JoinModeUser(ConnectionMode mode) {
-    mode_user_ = std::make_unique<ModeUser>(*server_, dir_.path(), "other", "pw", mode);
+  ModeUser& JoinModeUser(ConnectionMode mode, const std::function<void(SettingsModel&)>& prepare = {}) {
+    mode_user_ = std::make_unique<ModeUser>(*server_, dir_.path(), "other", "pw", mode, prepare);
     EXPECT_TRUE(WaitFor([&] { return mode_user_->InRoom() && form().ListBox1->model().Contains("other"); }))
         << Shown();
     return *mode_user_;

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include "modes_client.h"
+#include "presence/ui/pm_window.h"
 #include "protocol/crvn/crvn_account.h"
 #include "protocol/ui/chat_modes_windows.h"
 #include "protocol/ui/tform2.h"
@@ -67,6 +68,38 @@ TEST_F(ModesRunningTest, TwoClientsChatInYchtMode) {
 }
 
 TEST_F(ModesRunningTest, TwoClientsChatInCrvnMode) { ChatBothWays(ConnectionMode::kCrvn); }
+
+// Private messages (YCHT 69, CRVN 48) between two clients of one mode.
+class ModesPmTest : public ModesRunningTest, public ::testing::WithParamInterface<ConnectionMode> {};
+
+TEST_P(ModesPmTest, PrivateMessagesBothWays) {
+  const ConnectionMode mode = GetParam();
+  // New PM windows open at once (no seconds between them).
+  StartInRoom(mode, [](SettingsModel& s) { s.pmWindowTime = "0"; });
+  if (HasFatalFailure()) return;
+  ModeUser& other = JoinModeUser(mode, [](SettingsModel& s) { s.pmWindowTime = "0"; });
+  if (HasFatalFailure()) return;
+  std::vector<std::string> got;
+  QObject::connect(&other.root->pms(), &PmSubsystem::windowLine, &other.root->pms(),
+                   [&got](quint32, const std::string& sender, const std::string& text, bool) {
+                     got.push_back(sender + ": " + text);
+                   });
+  other.root->pms().SendPm("demo", "other", "psst demo");
+  ASSERT_TRUE(WaitFor([&] {
+    for (TForm4* w : form().findChildren<TForm4*>())
+      if (w->To() == "other" && w->Display->toPlainText().contains(QStringLiteral("psst demo"))) return true;
+    return false;
+  }));
+  root().pms().SendPm("other", "demo", "psst other");
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& line : got)
+      if (line.find("psst other") != std::string::npos) return true;
+    return false;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModesPmTest, ::testing::Values(ConnectionMode::kYcht, ConnectionMode::kCrvn),
+                         [](const auto& info) { return info.param == ConnectionMode::kYcht ? "Ycht" : "Crvn"; });
 
 // The CRVN administration requests typed in the input box, and the lines
 // their replies add.
