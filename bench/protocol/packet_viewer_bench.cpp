@@ -4,7 +4,8 @@
 // on the user-interface thread as they come back. Reported: the longest
 // and the 99th-percentile gap of a 1 ms heartbeat (how long the event loop
 // was held), the longest tap call (what the sending path pays per packet),
-// the lines shown and the packets left out.
+// the longest hand-over of a batch to the window, the lines shown and the
+// packets left out.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -38,8 +39,16 @@ void BM_ViewerAt2000PacketsPerSecond(benchmark::State& state) {
     PacketViewerWindow viewer;
     viewer.show();
     PacketDumpWorker worker;
-    QObject::connect(&worker, &PacketDumpWorker::linesReady, &viewer,
-                     [&] { viewer.AppendLines(worker.TakeLines()); });
+    qint64 longest_append_ns = 0;
+    std::size_t largest_batch = 0;
+    QObject::connect(&worker, &PacketDumpWorker::linesReady, &viewer, [&] {
+      QElapsedTimer t;
+      t.start();
+      const std::vector<std::string> lines = worker.TakeLines();
+      largest_batch = std::max(largest_batch, lines.size());
+      viewer.AppendLines(lines);
+      longest_append_ns = std::max(longest_append_ns, t.nsecsElapsed());
+    });
     std::vector<std::string> packets;
     for (int i = 0; i < 64; ++i) packets.push_back(RoomLinePacket(i));
 
@@ -71,6 +80,8 @@ void BM_ViewerAt2000PacketsPerSecond(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.counters["max_gap_ms"] = gaps.MaxMs();
     state.counters["p99_gap_ms"] = gaps.P99Ms();
+    state.counters["max_append_ms"] = static_cast<double>(longest_append_ns) / 1e6;
+    state.counters["largest_batch"] = static_cast<double>(largest_batch);
     state.counters["max_tap_us"] = static_cast<double>(longest_post_ns) / 1000.0;
     state.counters["lines_shown"] = viewer.view()->blockCount();
     state.counters["packets"] = sent;
@@ -79,7 +90,14 @@ void BM_ViewerAt2000PacketsPerSecond(benchmark::State& state) {
     state.counters["packets_left_out"] = text.find(dump_text::kLeftOutSuffix) != std::string::npos ? 1 : 0;
   }
 }
-BENCHMARK(BM_ViewerAt2000PacketsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Seven runs of two seconds each; the median, mean and spread of every
+// figure (a shared machine preempts now and then, which shows in the
+// longest gap of single runs).
+BENCHMARK(BM_ViewerAt2000PacketsPerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace zorbit

@@ -34,7 +34,7 @@ class PacketDumpWorker : public QObject {
   static constexpr std::size_t kMaxQueuedPackets = 4096;
   static constexpr std::size_t kMaxQueuedBytes = 8u << 20;
   // Lines handed back in one batch at most (the rest follow in the next).
-  static constexpr std::size_t kMaxBatchLines = 4000;
+  static constexpr std::size_t kMaxBatchLines = 600;
 
   explicit PacketDumpWorker(QObject* parent = nullptr);
   ~PacketDumpWorker() override;

@@ -1,5 +1,6 @@
 #include "protocol/ui/chat_modes_windows.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "platform/cp1252.h"
@@ -85,7 +88,6 @@ PacketViewerWindow::PacketViewerWindow(QWidget* parent) : QDialog(parent) {
   view_ = new QPlainTextEdit(this);
   view_->setReadOnly(true);
   view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view_->setMaximumBlockCount(kMaxLines);
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::Monospace);
   view_->setFont(font);
@@ -102,20 +104,54 @@ PacketViewerWindow::PacketViewerWindow(QWidget* parent) : QDialog(parent) {
   row->addWidget(clear_);
   connect(save_, &QPushButton::clicked, this, &PacketViewerWindow::saveClicked);
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
-  connect(clear_, &QPushButton::clicked, view_, &QPlainTextEdit::clear);
+  connect(clear_, &QPushButton::clicked, this, [this] {
+    pending_.clear();
+    left_out_ = 0;
+    view_->clear();
+  });
+  flush_.setSingleShot(true);
+  connect(&flush_, &QTimer::timeout, this, &PacketViewerWindow::Flush);
 }
 
-void PacketViewerWindow::AppendLines(const std::vector<std::string>& lines) {
+void PacketViewerWindow::AppendLines(std::vector<std::string> lines) {
   if (lines.empty()) return;
-  QString text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += QLatin1Char('\n');
-    text += FromCp1252(lines[i]);
+  for (std::string& line : lines) pending_.push_back(std::move(line));
+  while (pending_.size() > static_cast<std::size_t>(kMaxLines)) {
+    pending_.pop_front();
+    ++left_out_;
   }
-  // One append per batch: the view lays the lines out once, and keeps its
-  // last kMaxLines.
-  view_->appendPlainText(text);
+  if (!flush_.isActive()) flush_.start(0);
+}
+
+void PacketViewerWindow::Flush() {
+  QElapsedTimer clock;
+  clock.start();
+  while (!pending_.empty() && clock.elapsed() < kFlushBudgetMs) {
+    QString text;
+    if (left_out_ > 0) {
+      text = QStringLiteral("(%1 lines not shown: the viewer fell behind)\n").arg(left_out_);
+      left_out_ = 0;
+    }
+    for (std::size_t i = 0; i < kFlushChunk && !pending_.empty(); ++i) {
+      if (i) text += QLatin1Char('\n');
+      text += FromCp1252(pending_.front());
+      pending_.pop_front();
+    }
+    view_->appendPlainText(text);
+    Trim();
+  }
   view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->maximum());
+  // The rest in the next turns: paints and input get through between.
+  if (!pending_.empty()) flush_.start(0);
+}
+
+void PacketViewerWindow::Trim() {
+  const int blocks = view_->blockCount();
+  if (blocks <= kMaxLines + kTrimChunk) return;
+  QTextCursor cursor(view_->document());
+  cursor.movePosition(QTextCursor::Start);
+  cursor.setPosition(view_->document()->findBlockByNumber(blocks - kMaxLines).position(), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
 }
 
 std::string PacketViewerWindow::Text() const {

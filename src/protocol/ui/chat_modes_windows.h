@@ -10,7 +10,10 @@
 //  - `TForm32` "Debug Packet DeConstructor.": the pasted dump, the result
 //    field, "Debug", "Close", "Process In Chat".
 #include <QDialog>
+#include <QTimer>
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -50,11 +53,21 @@ class CreateAccountWindow : public QDialog {
 class PacketViewerWindow : public QDialog {
   Q_OBJECT
  public:
-  // The view keeps at most this many lines; older ones go.
+  // The view keeps at most this many lines; older ones go, a chunk of
+  // kTrimChunk at a time.
   static constexpr int kMaxLines = 5000;
+  static constexpr int kTrimChunk = 1000;
+  // Lines wait here and go into the view a few hundred at a time, at most
+  // kFlushBudgetMs per turn of the event loop; while more than kMaxLines
+  // wait, the oldest are left out (the view would drop them anyway) and a
+  // line says how many.
+  static constexpr int kFlushBudgetMs = 8;
+  static constexpr std::size_t kFlushChunk = 200;
 
   explicit PacketViewerWindow(QWidget* parent = nullptr);
-  void AppendLines(const std::vector<std::string>& lines);
+  void AppendLines(std::vector<std::string> lines);
+  // Lines not in the view yet.
+  std::size_t PendingLines() const { return pending_.size(); }
   // The view's text as saved (CP1252, CR LF line ends).
   std::string Text() const;
   std::string FileName() const;
@@ -71,10 +84,16 @@ class PacketViewerWindow : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void Flush();
+  void Trim();
+
   QPlainTextEdit* view_ = nullptr;
   QLineEdit* file_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* clear_ = nullptr;
+  std::deque<std::string> pending_;
+  std::size_t left_out_ = 0;
+  QTimer flush_;
 };
 
 class DeconstructorWindow : public QDialog {
