@@ -16,6 +16,8 @@ DevServer::~DevServer() {
   web_.reset();
   dhtml_.reset();
   messenger_.reset();
+  ycht_.reset();
+  crvn_.reset();
 }
 
 bool DevServer::Start(const DevServerOptions& options, QString* error) {
@@ -24,6 +26,8 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     messenger_.reset();
     dhtml_.reset();
     web_.reset();
+    ycht_.reset();
+    crvn_.reset();
     visitor_timer_.stop();
     return false;
   };
@@ -54,10 +58,21 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   });
   web_->AddRoute([this](std::string_view head, std::string_view) { return smileys_.Answer(head); });
   web_->AddRoute([this](std::string_view head, std::string_view body) { return directory_.Answer(head, body); });
+  // The CRVN address file names the CRVN server on the bind address.
+  const std::string crvn_address = options.bind_address.toString().toStdString();
+  web_->AddRoute([crvn_address](std::string_view head, std::string_view) {
+    return crvn::AnswerAddressFile(head, crvn_address);
+  });
   for (const WebRoute& route : web_routes_) web_->AddRoute(route);
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
   }
+  QString mode_error;
+  ycht_ = std::make_unique<ycht::YchtServer>(accounts_);
+  if (!ycht_->Listen(options.ycht_address, options.ycht_port1, options.ycht_port2, &mode_error)) return fail(mode_error);
+  crvn_ = std::make_unique<crvn::CrvnServer>(accounts_);
+  if (!crvn_->Listen(options.bind_address, options.crvn_chat_port, options.crvn_account_port, &mode_error))
+    return fail(mode_error);
   if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;
 }

@@ -24,6 +24,8 @@
 #include "devserver/rooms/room_directory.h"
 #include "devserver/rooms/room_lists_relay.h"
 #include "devserver/room_model.h"
+#include "devserver/crvn/crvn_server.h"
+#include "devserver/ycht/ycht_server.h"
 
 namespace zorbit::devserver {
 
@@ -42,6 +44,15 @@ struct DevServerOptions {
   // The rough roles' rooms, plans and whether they start when a client
   // enters their room (off by default).
   roles::RoughRoleOptions roles;
+  // The YCHT chat server: an address of its own (8001 is the DHTML chat
+  // port's on bind_address) and its two ports.
+  QHostAddress ycht_address = QHostAddress(QStringLiteral("127.0.0.2"));
+  quint16 ycht_port1 = 8001;
+  quint16 ycht_port2 = 8002;
+  // The CRVN server's chat and account ports (on bind_address); the web
+  // port serves its address file.
+  quint16 crvn_chat_port = 8866;
+  quint16 crvn_account_port = 8100;
 };
 
 // Every port left to the system to choose (tests read the ports back).
@@ -50,6 +61,10 @@ inline DevServerOptions AnyFreePorts() {
   options.messenger_port = 0;
   options.dhtml_port = 0;
   options.web_port = 0;
+  options.ycht_port1 = 0;
+  options.ycht_port2 = 0;
+  options.crvn_chat_port = 0;
+  options.crvn_account_port = 0;
   return options;
 }
 
@@ -66,6 +81,13 @@ class DevServer : public QObject {
   quint16 messenger_port() const;
   quint16 dhtml_port() const;
   quint16 web_port() const;
+  quint16 ycht_port1() const { return ycht_ ? ycht_->port1() : 0; }
+  quint16 ycht_port2() const { return ycht_ ? ycht_->port2() : 0; }
+  quint16 crvn_chat_port() const { return crvn_ ? crvn_->chat_port() : 0; }
+  quint16 crvn_account_port() const { return crvn_ ? crvn_->account_port() : 0; }
+  // The YCHT and CRVN servers (nullptr until started).
+  ycht::YchtServer* ycht() { return ycht_.get(); }
+  crvn::CrvnServer* crvn() { return crvn_.get(); }
 
   Accounts& accounts() { return accounts_; }
   RoomModel& rooms() { return rooms_; }
@@ -106,6 +128,8 @@ class DevServer : public QObject {
   std::unique_ptr<YmsgListener> messenger_;
   std::unique_ptr<YmsgListener> dhtml_;
   std::unique_ptr<WebLoginListener> web_;
+  std::unique_ptr<ycht::YchtServer> ycht_;
+  std::unique_ptr<crvn::CrvnServer> crvn_;
 };
 
 }  // namespace zorbit::devserver

@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
               qPrintable(options.bind_address.toString()), server.messenger_port(), server.dhtml_port(),
               server.web_port(), server.accounts().size(),
               options.any_id_password ? ", any id with the given password" : "");
+  std::printf("YCHT chat on %s: %u, %u; CRVN chat %u, CRVN accounts %u\n",
+              qPrintable(options.ycht_address.toString()), server.ycht_port1(), server.ycht_port2(),
+              server.crvn_chat_port(), server.crvn_account_port());
   if (roles.on_entry) {
     std::printf("rough roles on entry: flood in %s (%d senders, %ld lines), spam bots in %s, clones in %s, "
                 "potty mouth in %s\n",

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/packet_frame.h"
 #include "protocol/session_id.h"
 
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (value.size() > payload.size()) std::abort();
   }
   (void)CrvnFindField(payload, packet.substr(0, size % 4));
+  // The pair reader the handlers use: every value lies inside the payload.
+  const CrvnPairs pairs(payload);
+  for (const auto& [key, value] : pairs.pairs()) {
+    if (key.data() < payload.data() || value.data() + value.size() > payload.data() + payload.size())
+      std::abort();
+  }
+  if (pairs.pairs().size() > kMaxCrvnPairs) std::abort();
   (void)CrvnFirstField(payload);
   (void)CrvnSkipFields(payload, size % 7);
   if (!CrvnSkipFields(payload, static_cast<std::size_t>(-1)).empty())

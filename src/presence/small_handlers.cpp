@@ -1,6 +1,7 @@
 #include "presence/small_handlers.h"
 
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
 
@@ -14,7 +15,7 @@ constexpr Rgb kBlue{0, 0, 255};
 ChatRun Run(std::string text, Rgb colour) { return {std::move(text), colour, true, true}; }
 
 std::string Crvn(std::string_view packet, std::string_view key) {
-  return CrvnFindField(CrvnPayload(packet), key);
+  return CrvnPacketField(packet, key);
 }
 
 std::string LocationText(std::string_view packet) {

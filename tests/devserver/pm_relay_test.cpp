@@ -40,8 +40,7 @@ std::string PmRequest(ChatPort port, const std::string& claimed, const std::stri
 class PmLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    DevServerOptions options;
-    options.messenger_port = options.dhtml_port = options.web_port = 0;
+    DevServerOptions options = AnyFreePorts();
     ASSERT_TRUE(server.Start(options));
   }
   // A client of `port` logged in as `id` (added as an account with

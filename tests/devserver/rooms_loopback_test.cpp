@@ -113,8 +113,7 @@ class RoomsLoopback : public ::testing::TestWithParam<ConnectionMode> {
 
   void StartServer(int visitor_ms) {
     server = std::make_unique<devserver::DevServer>();
-    devserver::DevServerOptions options;
-    options.messenger_port = options.dhtml_port = options.web_port = 0;
+    devserver::DevServerOptions options = devserver::AnyFreePorts();
     options.any_id_password = kPassword;
     options.visitor_interval_ms = visitor_ms;
     ASSERT_TRUE(server->Start(options));

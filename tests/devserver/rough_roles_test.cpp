@@ -29,8 +29,7 @@ class RoughRolesLoopback : public ::testing::Test {
  protected:
   void StartServer(const roles::RoughRoleOptions& roles = {}) {
     server = std::make_unique<DevServer>();
-    DevServerOptions options;
-    options.messenger_port = options.dhtml_port = options.web_port = 0;
+    DevServerOptions options = AnyFreePorts();
     options.any_id_password = kPassword;
     options.roles = roles;
     ASSERT_TRUE(server->Start(options));

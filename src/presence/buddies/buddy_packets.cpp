@@ -4,6 +4,7 @@
 
 #include "presence/buddies/online_buddies.h"
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
 
@@ -179,13 +180,13 @@ std::string ReadBuddyRemoved(std::string_view packet) {
 }
 
 CrvnBuddyAction ReadCrvnBuddyAction(std::string_view packet) {
-  const std::string_view payload = CrvnPayload(packet);
+  const CrvnPairs pairs(CrvnPayload(packet));
   CrvnBuddyAction a;
-  a.action = CrvnFindField(payload, "120");
-  a.argument = CrvnFindField(payload, "121");
+  a.action = pairs.Get("120");
+  a.argument = pairs.Get("121");
   // Present means: the key is in the packet, even with an empty text.
-  if (payload.find(std::string(kCrvnFieldSep) + "100") != npos) a.success = CrvnFindField(payload, "100");
-  if (payload.find(std::string(kCrvnFieldSep) + "200") != npos) a.error = CrvnFindField(payload, "200");
+  if (pairs.Has("100")) a.success = pairs.Get("100");
+  if (pairs.Has("200")) a.error = pairs.Get("200");
   return a;
 }
 

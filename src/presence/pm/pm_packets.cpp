@@ -3,6 +3,7 @@
 #include <array>
 
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/ycht_codec.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
@@ -80,10 +81,10 @@ std::optional<PrivateMessage> ReadCrvnPrivateMessage(std::string_view packet,
   const auto header = ParseCrvnHeader(packet);
   if (!header || header->command != static_cast<std::uint8_t>(CrvnCommand::kPrivateMessage))
     return std::nullopt;
-  const std::string_view payload = CrvnPayload(packet);
-  std::string sender = CrvnFindField(payload, "31");
+  const CrvnPairs pairs(CrvnPayload(packet));
+  std::string sender = pairs.Get("31");
   if (!IdFits(sender)) return std::nullopt;
-  return PrivateMessage{std::move(sender), std::string(own_id), CrvnFindField(payload, "41")};
+  return PrivateMessage{std::move(sender), std::string(own_id), pairs.Get("41")};
 }
 
 std::optional<TypingNotice> ReadTypingNotice(std::string_view packet) {

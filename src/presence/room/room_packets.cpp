@@ -5,6 +5,7 @@
 #include "platform/file_case.h"
 #include "presence/room/room_session.h"
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/ycht_codec.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
@@ -246,10 +247,10 @@ void RoomSession::HandleYchtUserLeft(const std::string& packet) {
 // --- CRVN --------------------------------------------------------------
 
 void RoomSession::HandleCrvnRoomEntered(const std::string& packet) {
-  const std::string_view payload = CrvnPayload(packet);
-  const std::string room(CutName(CrvnFindField(payload, "104")));
-  const std::string population = CrvnFindField(payload, "256");
-  const std::string occupants = CrvnFindField(payload, "257");
+  const CrvnPairs pairs(CrvnPayload(packet));
+  const std::string room(CutName(pairs.Get("104")));
+  const std::string population = pairs.Get("256");
+  const std::string occupants = pairs.Get("257");
   RoomEntry entry;
   entry.room = room;
   entry.line = "You are now in: " + room + " (Server R/Count: " + population + ")";
@@ -266,14 +267,14 @@ void RoomSession::HandleCrvnRoomEntered(const std::string& packet) {
 }
 
 void RoomSession::HandleCrvnUserJoined(const std::string& packet) {
-  const std::string_view payload = CrvnPayload(packet);
-  const std::string user = CrvnFindField(payload, "32");
-  const std::string room = CrvnFindField(payload, "104");
+  const CrvnPairs pairs(CrvnPayload(packet));
+  const std::string user = pairs.Get("32");
+  const std::string room = pairs.Get("104");
   HandleUserJoined(room, user);
 }
 
 void RoomSession::HandleCrvnUserLeft(const std::string& packet) {
-  HandleUserLeft(CrvnFindField(CrvnPayload(packet), "32"));
+  HandleUserLeft(CrvnPacketField(packet, "32"));
 }
 
 }  // namespace zorbit

@@ -39,6 +39,8 @@ std::string RoomSession::OwnId() const { return sender_.Context().own_id; }
 // --- requests ----------------------------------------------------------
 
 void RoomSession::RecordRecentRoom(const std::string& room) {
+  // A join without a room name is no room to come back to.
+  if (IsBlank(room)) return;
   auto& rooms = lists_.recentRooms;
   rooms.erase(std::remove_if(rooms.begin(), rooms.end(),
                              [&](const std::string& r) { return EqualsIgnoreCase(r, room); }),

@@ -1,6 +1,7 @@
 #include "presence/room_lists/invitations.h"
 
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
 
@@ -29,9 +30,8 @@ std::optional<Invitation> ReadYmsgInvitation(std::string_view packet) {
 
 std::optional<Invitation> ReadCrvnInvitation(std::string_view packet) {
   if (!ParseCrvnHeader(packet)) return std::nullopt;
-  const std::string_view payload = CrvnPayload(packet);
-  return Invitation{Clean(CrvnFindField(payload, "104")), Clean(CrvnFindField(payload, "32")),
-                    Clean(CrvnFindField(payload, "41"))};
+  const CrvnPairs pairs(CrvnPayload(packet));
+  return Invitation{Clean(pairs.Get("104")), Clean(pairs.Get("32")), Clean(pairs.Get("41"))};
 }
 
 namespace invite_text {

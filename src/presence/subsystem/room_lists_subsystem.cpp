@@ -5,6 +5,7 @@
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/connection_manager.h"
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/packet_builders.h"
 #include "shell/list_files.h"
 #include "shell/settings_hub.h"
@@ -46,7 +47,7 @@ void RoomListsSubsystem::Install(Dispatcher& dispatcher) {
   dispatcher.SetSlot(S::kCrvnRoomInvite, [this](std::string_view p) { OnInvitation(ReadCrvnInvitation(p)); });
   dispatcher.SetSlot(S::kCrvnRoomList, [this](std::string_view p) {
     if (!ParseCrvnHeader(p)) return;
-    rooms_ = ParseCrvnRoomNames(CrvnFindField(CrvnPayload(p), "41"));
+    rooms_ = ParseCrvnRoomNames(CrvnPacketField(p, "41"));
     emit roomsChanged();
     emit roomListsWanted();
   });

@@ -9,6 +9,7 @@
 #include "presence/room/user_speaker_record.h"
 #include "protocol/connection/connection_manager.h"
 #include "protocol/crvn_codec.h"
+#include "protocol/crvn_pairs.h"
 #include "protocol/login/login_session.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
@@ -37,11 +38,11 @@ std::optional<IncomingLine> ReadYmsgRoomLine(std::string_view packet) {
 
 std::optional<IncomingLine> ReadCrvnRoomLine(std::string_view packet) {
   if (!ParseCrvnHeader(packet)) return std::nullopt;
-  const std::string_view payload = CrvnPayload(packet);
+  const CrvnPairs pairs(CrvnPayload(packet));
   IncomingLine line;
-  line.sender = TrimText(CutName(CrvnFindField(payload, "31")));
-  line.place = CrvnFindField(payload, "104");
-  line.text = CrvnFindField(payload, "41");
+  line.sender = TrimText(CutName(pairs.Get("31")));
+  line.place = pairs.Get("104");
+  line.text = pairs.Get("41");
   line.mode = static_cast<int>(ConnectionMode::kCrvn);
   return line;
 }

@@ -203,6 +203,8 @@ void ConnectionManager::Disconnect() {
   SendLogoff();
   session_.Clear();
   dhtml().disconnectFromHost();
+  // YCHT has no chat logoff and no session id: the socket is the session.
+  YCHT().disconnectFromHost();
 }
 
 void ConnectionManager::SendLogoff() {

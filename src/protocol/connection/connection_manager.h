@@ -87,6 +87,8 @@ class ConnectionManager : public QObject {
   void SetOptions(const ConnectionOptions& options) { options_ = options; }
   const ConnectionOptions& options() const { return options_; }
   void SetServers(const ServerConfig& servers) { servers_ = servers; }
+  const ServerConfig& servers() const { return servers_; }
+  const std::string& crvn_address() const { return crvn_address_; }
   // The CRVN server found by the address look-up.
   void SetCrvnAddress(const std::string& address) { crvn_address_ = address; }
   // Replaces the random choice of host and port (tests).
@@ -110,7 +112,7 @@ class ConnectionManager : public QObject {
   // "nothing") sends nothing.
   void SendPacket(std::string_view bytes);
   // `Disconnect` (menu "Disconnect"): the chat logoff when there is a
-  // session, clears the session and closes the `dhtml` socket.
+  // session, clears the session and closes the `dhtml` and `YCHT` sockets.
   void Disconnect();
   // The chat logoff packet of the active mode when there is a session. It
   // leaves the room: the view gets SetInRoom(false) and the status text

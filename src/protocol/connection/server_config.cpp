@@ -58,6 +58,8 @@ ServerConfig ReadServerConfig(const ProfileFile& ini) {
   ReadHost(ini, "CrvnHost", c.crvn_host);
   ReadPort(ini, "CrvnPort", c.crvn_port);
   ReadPort(ini, "CrvnAccountPort", c.crvn_account_port);
+  ReadHost(ini, "CrvnAddressHost", c.crvn_address_host);
+  ReadPort(ini, "CrvnAddressPort", c.crvn_address_port);
   return c;
 }
 

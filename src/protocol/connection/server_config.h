@@ -38,6 +38,9 @@ struct ServerConfig {
   std::string crvn_host = "127.0.0.1";
   std::uint16_t crvn_port = 8866;
   std::uint16_t crvn_account_port = 8100;
+  // The web server holding the CRVN address file (the address look-up).
+  std::string crvn_address_host = "127.0.0.1";
+  std::uint16_t crvn_address_port = 8080;
 };
 
 // Reads the [Servers] keys; a missing or unusable value (a host with blanks

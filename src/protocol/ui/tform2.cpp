@@ -107,8 +107,8 @@ void TForm2::Build() {
     ++row;
     connect(radio, &QRadioButton::clicked, this, [this, mode = m.mode] { OnModeClicked(mode); });
   }
-  // As designed: CRVN cannot be picked from the dialog, only loaded.
-  modes_[ModeIndex(ConnectionMode::kCrvn)]->setEnabled(false);
+  // Picking CRVN starts the server-address look-up; "Login" comes back
+  // when it ends (LookupFinished).
   top->addWidget(group);
 
   auto* buttons = new QHBoxLayout;

@@ -19,8 +19,8 @@ constexpr MenuEntry Bind(const char* path, const char* caption, bool SettingsMod
 
 constexpr MenuEntry kMenu[] = {
     {"Yahoo", "Login", "login"},
-    {"Yahoo", "Create Corvane Account", nullptr, false, false},
-    {"Yahoo", "Change Corvane Password", nullptr, false, false},
+    {"Yahoo", "Create Corvane Account", "create corvane account"},
+    {"Yahoo", "Change Corvane Password", "change corvane password"},
     {"Yahoo", "Disconnect", "disconnect"},
     {"Yahoo", "Room Lists...", "room lists"},
     {"Yahoo", "Recent Rooms", "recent rooms"},
@@ -114,8 +114,8 @@ constexpr MenuEntry kMenu[] = {
     {"Toys", "Zorbit Screen Shot", nullptr},
     {"Toys", "User ID Check", nullptr},
     {"Toys/Debug Options", "Yahoo Payload Watcher", nullptr},
-    {"Toys/Debug Options", "View Y!Packets", nullptr},
-    {"Toys/Debug Options", "Packet DeConstructor", nullptr},
+    {"Toys/Debug Options", "View Y!Packets", "view packets"},
+    {"Toys/Debug Options", "Packet DeConstructor", "packet deconstructor"},
     {"Toys/Debug Options", "Release any free memory.", "release memory"},
     {"Toys/Debug Options", "Get CPU Speed", "cpu speed"},
     {"Toys/Debug Options", "View Test Button", "view test button", kCheck},

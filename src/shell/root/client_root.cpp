@@ -126,6 +126,15 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
       [this](const std::string& id) { return GreetingName(id, room_->session().users().AliasFor(id)); });
   composer_->SetPhraseRewrite([this](const std::string& line) { return automation_->ApplyPersonality(line); });
   connect(automation_.get(), &AutomationSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+
+  // YCHT and CRVN modes, and the packet debug tools: their slots wrap the
+  // room's YCHT slots, so they are installed after them.
+  chat_modes_ = std::make_unique<ChatModesSubsystem>(hub, connections_->manager(), *login_, *room_);
+  packet_tools_ = std::make_unique<PacketToolsSubsystem>(connections_->manager(), connections_->packet_log());
+  chat_modes_->Install(*dispatcher_, incoming_);
+  chat_modes_->RegisterCommands(commands_);
+  packet_tools_->RegisterCommands(commands_);
+  connect(chat_modes_.get(), &ChatModesSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
 }
 
 ClientRoot::~ClientRoot() {
@@ -140,6 +149,8 @@ void ClientRoot::Close() {
   buddies_->Close();
   smileys_->Close();
   room_lists_->Close();
+  chat_modes_->Close();
+  packet_tools_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -26,6 +26,8 @@
 #include "presence/subsystem/room_subsystem.h"
 #include "presence/subsystem/room_lists_subsystem.h"
 #include "protocol/connection/server_config.h"
+#include "protocol/modes/chat_modes_subsystem.h"
+#include "protocol/modes/packet_tools_subsystem.h"
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
 
@@ -62,6 +64,11 @@ class ClientRoot : public QObject {
   // Automatic replies and greetings, personality, chat spy, buttons,
   // emotes, quick rooms and media players.
   AutomationSubsystem& automation() { return *automation_; }
+  // The YCHT and CRVN modes: YCHT login and room lines, the CRVN address
+  // look-up and account operations.
+  ChatModesSubsystem& chatModes() { return *chat_modes_; }
+  // The packet viewer's tap and the deconstructor.
+  PacketToolsSubsystem& packetTools() { return *packet_tools_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -83,6 +90,8 @@ class ClientRoot : public QObject {
   std::unique_ptr<SmileySubsystem> smileys_;
   std::unique_ptr<RoomListsSubsystem> room_lists_;
   std::unique_ptr<AutomationSubsystem> automation_;
+  std::unique_ptr<ChatModesSubsystem> chat_modes_;
+  std::unique_ptr<PacketToolsSubsystem> packet_tools_;
   bool closed_ = false;
 };
 

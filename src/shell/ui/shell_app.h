@@ -145,6 +145,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void ShowButtonBar();
   void EditButton(int number);
   ButtonBarWidget* ButtonBarOf() const;
+  // The CRVN address look-up of the login dialog, the account windows and
+  // the packet debug windows (chat_modes_binding.cpp).
+  void BindChatModes();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

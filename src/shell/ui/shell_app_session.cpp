@@ -99,6 +99,7 @@ void ShellApp::StartSession() {
   BindSmileys();
   BindRoomLists();
   BindAutomation();
+  BindChatModes();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
@@ -216,6 +217,9 @@ QWidget* ShellApp::MakeLoginDialog(QWidget* owner) {
   });
   login->SetNameChangedHandler([this] {
     if (root_) root_->login().session().NameChanged();
+  });
+  login->SetCrvnLookupHandler([this] {
+    if (root_) root_->chatModes().StartAddressLookup();
   });
   login->CookieWindow()->SetGetCookieHandler([this] {
     if (root_) root_->login().session().GetCookie();

@@ -183,14 +183,20 @@ TEST(SendPath, KeepAliveInYmsgModeSendsChatAndMessengerKeepAlives) {
   EXPECT_EQ(rig.peer.received().substr(before), expected);
 }
 
-TEST(Disconnect, SendsLogoffClearsSessionAndClosesOnlyTheDhtmlSocket) {
+TEST(Disconnect, SendsLogoffClearsSessionAndClosesTheDhtmlAndYchtSockets) {
   Rig rig;
   rig.Open(M::kDhtml);
-  ScriptedPeer other;
-  // The YCHT socket stays as it is.
-  rig.conn.YCHT().connectToHost(QStringLiteral("127.0.0.1"), other.port());
-  ASSERT_TRUE(other.WaitForClient());
-  ASSERT_TRUE(WaitUntil([&] { return rig.conn.YCHT().state() == QAbstractSocket::ConnectedState; }));
+  ScriptedPeer ycht_peer;
+  ScriptedPeer crvn_peer;
+  rig.conn.YCHT().connectToHost(QStringLiteral("127.0.0.1"), ycht_peer.port());
+  ASSERT_TRUE(ycht_peer.WaitForClient());
+  // The CRVN socket stays as it is.
+  rig.conn.CRVN().connectToHost(QStringLiteral("127.0.0.1"), crvn_peer.port());
+  ASSERT_TRUE(crvn_peer.WaitForClient());
+  ASSERT_TRUE(WaitUntil([&] {
+    return rig.conn.YCHT().state() == QAbstractSocket::ConnectedState &&
+           rig.conn.CRVN().state() == QAbstractSocket::ConnectedState;
+  }));
   rig.conn.session().TakeFromDhtmlLogin(std::string(20, '\x05'));
   const std::string logoff = BuildChatLogoff(rig.conn.Context());
   const std::size_t before = rig.peer.received().size();
@@ -198,8 +204,11 @@ TEST(Disconnect, SendsLogoffClearsSessionAndClosesOnlyTheDhtmlSocket) {
   EXPECT_TRUE(rig.conn.session().empty());
   ASSERT_TRUE(rig.peer.WaitForReceived(before + logoff.size()));
   EXPECT_EQ(rig.peer.received().substr(before), logoff);
-  ASSERT_TRUE(WaitUntil([&] { return rig.conn.dhtml().state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_EQ(rig.conn.YCHT().state(), QAbstractSocket::ConnectedState);
+  ASSERT_TRUE(WaitUntil([&] {
+    return rig.conn.dhtml().state() == QAbstractSocket::UnconnectedState &&
+           rig.conn.YCHT().state() == QAbstractSocket::UnconnectedState;
+  }));
+  EXPECT_EQ(rig.conn.CRVN().state(), QAbstractSocket::ConnectedState);
 }
 
 TEST(Disconnect, TheLogoffLeavesTheRoomWithItsStatusText) {
@@ -212,7 +221,6 @@ TEST(Disconnect, TheLogoffLeavesTheRoomWithItsStatusText) {
       {"YMSG", M::kYmsg, true, true},
       {"DHTML", M::kDhtml, true, true},
       {"YMSG without a session", M::kYmsg, false, false},
-      {"YCHT, which has no chat logoff", M::kYcht, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,6 +250,18 @@ TEST(Disconnect, TheLogoffLeavesTheRoomWithItsStatusText) {
       EXPECT_TRUE(rig.view.statuses.empty());
     }
   }
+}
+
+// YCHT has no chat logoff: "Disconnect" sends nothing and closes the socket.
+TEST(Disconnect, YchtSendsNothingAndClosesItsSocket) {
+  Rig rig;
+  rig.Open(M::kYcht);
+  const std::size_t before = rig.peer.received().size();
+  rig.view.statuses.clear();
+  rig.conn.Disconnect();
+  ASSERT_TRUE(WaitUntil([&] { return rig.conn.YCHT().state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(rig.peer.received().size(), before);
+  for (const std::string& status : rig.view.statuses) EXPECT_NE(status, "Left Chat Room..");
 }
 
 TEST(Connect, ReconnectStartsAFreshStream) {

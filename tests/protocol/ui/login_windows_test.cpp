@@ -72,7 +72,7 @@ TEST_F(LoginDialog, ControlsShowSettingsAndHistories) {
   EXPECT_EQ(S(d.LoginButton()->text()), "Login");
   EXPECT_TRUE(d.ModeRadio(ConnectionMode::kDhtml)->isChecked());
   for (const auto& m : kModeRadios) EXPECT_EQ(S(d.ModeRadio(m.mode)->text()), m.name);
-  EXPECT_FALSE(d.ModeRadio(ConnectionMode::kCrvn)->isEnabled());
+  EXPECT_TRUE(d.ModeRadio(ConnectionMode::kCrvn)->isEnabled());
   EXPECT_TRUE(d.LoginButton()->isEnabled());
   // Loading the settings is not a name change.
   EXPECT_EQ(settings.cookie, "Y=v=1;");
@@ -145,7 +145,6 @@ TEST_F(LoginDialog, CrvnRadioStartsLookupAndHoldsLoginUntilItEnds) {
   TForm2 d(settings, lists);
   int lookups = 0;
   d.SetCrvnLookupHandler([&] { ++lookups; });
-  d.ModeRadio(ConnectionMode::kCrvn)->setEnabled(true);
   d.ModeRadio(ConnectionMode::kCrvn)->click();
   EXPECT_EQ(lookups, 1);
   EXPECT_FALSE(d.LoginButton()->isEnabled());
