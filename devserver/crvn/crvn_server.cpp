@@ -4,6 +4,7 @@
 
 #include "protocol/crvn_codec.h"
 #include "protocol/crvn_pairs.h"
+#include "devserver/packet_reader.h"
 #include "protocol/packet_frame.h"
 
 namespace zorbit::devserver::crvn {
@@ -149,29 +150,16 @@ void CrvnServer::Write(QTcpSocket* socket, const std::string& bytes) {
 }
 
 void CrvnServer::OnReadyRead(QTcpSocket* socket) {
-  auto it = conns_.find(socket);
-  if (it == conns_.end()) return;
-  const QByteArray data = socket->readAll();
-  it->second.in.append(data.constData(), static_cast<std::size_t>(data.size()));
-  if (it->second.in.size() > kMaxInput) {
-    socket->abort();
-    return;
-  }
-  for (;;) {
-    it = conns_.find(socket);
+  auto buffer = [this, socket]() -> std::string* {
+    const auto it = conns_.find(socket);
+    return it == conns_.end() ? nullptr : &it->second.in;
+  };
+  ReadPackets(socket, WireProtocol::kCrvn, kMaxInput, buffer, [this, socket](const Frame& f, const std::string& packet) {
+    const auto it = conns_.find(socket);
     if (it == conns_.end()) return;
-    Conn& conn = it->second;
-    const Frame f = NextFrame(WireProtocol::kCrvn, conn.in);
-    if (f.status == FrameStatus::kNeedMore) return;
-    if (f.status == FrameStatus::kNoPacket) {
-      if (conn.in.size() >= 4) socket->abort();
-      return;
-    }
-    const std::string packet = conn.in.substr(0, f.length);
-    conn.in.erase(0, f.length);
     ++received_[f.selector];
-    Handle(socket, conn, f.selector, packet);
-  }
+    Handle(socket, it->second, f.selector, packet);
+  });
 }
 
 void CrvnServer::EnterRoom(QTcpSocket* socket, Conn& conn, std::string_view room) {

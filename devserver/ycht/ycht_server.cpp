@@ -2,6 +2,7 @@
 
 #include "devserver/web_cookies.h"
 #include "devserver/ycht/ycht_replies.h"
+#include "devserver/packet_reader.h"
 #include "protocol/packet_frame.h"
 #include "protocol/ycht_codec.h"
 
@@ -76,32 +77,17 @@ void YchtServer::OnGone(QTcpSocket* socket) {
 }
 
 void YchtServer::OnReadyRead(QTcpSocket* socket) {
-  auto it = conns_.find(socket);
-  if (it == conns_.end()) return;
-  const QByteArray data = socket->readAll();
-  it->second.in.append(data.constData(), static_cast<std::size_t>(data.size()));
-  if (it->second.in.size() > kMaxInput) {
-    socket->abort();
-    return;
-  }
-  for (;;) {
-    it = conns_.find(socket);
-    if (it == conns_.end()) return;
-    Conn& conn = it->second;
-    const Frame f = NextFrame(WireProtocol::kYcht, conn.in);
-    if (f.status == FrameStatus::kNeedMore) return;
-    if (f.status == FrameStatus::kNoPacket) {
-      // Not YCHT: nothing more is read from this connection.
-      if (conn.in.size() >= 4) socket->abort();
-      return;
-    }
-    const std::string packet = conn.in.substr(0, f.length);
-    conn.in.erase(0, f.length);
+  auto buffer = [this, socket]() -> std::string* {
+    const auto it = conns_.find(socket);
+    return it == conns_.end() ? nullptr : &it->second.in;
+  };
+  ReadPackets(socket, WireProtocol::kYcht, kMaxInput, buffer, [this, socket](const Frame&, const std::string& packet) {
+    const auto it = conns_.find(socket);
     const auto header = ParseYchtHeader(packet);
-    if (!header) return;
+    if (it == conns_.end() || !header) return;
     ++received_[header->command];
-    Handle(socket, conn, header->command, YchtPayload(packet));
-  }
+    Handle(socket, it->second, header->command, YchtPayload(packet));
+  });
 }
 
 void YchtServer::Handle(QTcpSocket* socket, Conn& conn, std::uint32_t command, std::string_view payload) {

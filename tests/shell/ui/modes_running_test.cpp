@@ -52,7 +52,7 @@ class ModesRunningTest : public ModesClientTest {
     EXPECT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("other"); })) << Shown();
 
     // The other user leaves.
-    mode_user_.reset();
+    other_.reset();
     EXPECT_TRUE(WaitFor([&] { return ShownHas("User other Has Left The Room..."); })) << Shown();
     EXPECT_FALSE(form().ListBox1->model().Contains("other"));
   }

@@ -25,6 +25,30 @@ namespace zorbit::testing {
 
 inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
 
+// The [Servers] lines of config.ini that point every role at `server`.
+inline std::string ServersConfig(devserver::DevServer& server) {
+  const auto n = [](quint16 p) { return std::to_string(p); };
+  return "[Servers]\r\nMessengerPort1=" + n(server.messenger_port()) + "\r\nMessengerPort2=" +
+         n(server.messenger_port()) + "\r\nChatPort=" + n(server.dhtml_port()) + "\r\nWebLoginPort=" +
+         n(server.web_port()) + "\r\nSmileyPort=" + n(server.web_port()) + "\r\nYchtHost1=127.0.0.2\r\nYchtHost2=127.0.0.2" +
+         "\r\nYchtPort1=" + n(server.ycht_port1()) + "\r\nYchtPort2=" + n(server.ycht_port2()) +
+         "\r\nCrvnHost=127.0.0.1\r\nCrvnPort=" + n(server.crvn_chat_port()) + "\r\nCrvnAccountPort=" +
+         n(server.crvn_account_port()) + "\r\nCrvnAddressHost=127.0.0.1\r\nCrvnAddressPort=" + n(server.web_port()) +
+         "\r\n";
+}
+
+// The same as the root's server table.
+inline ServerConfig ClientServers(devserver::DevServer& server) {
+  ServerConfig servers;
+  servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
+  servers.dhtml_chat.ports = {server.dhtml_port(), server.dhtml_port()};
+  servers.ycht_chat.ports = {server.ycht_port1(), server.ycht_port2()};
+  servers.crvn_port = server.crvn_chat_port();
+  servers.crvn_account_port = server.crvn_account_port();
+  servers.crvn_address_port = server.web_port();
+  return servers;
+}
+
 // Another user in the room: the subsystems as the composition root
 // connects them, with a recording chat display.
 struct SecondUser {
@@ -36,16 +60,14 @@ struct SecondUser {
     s.lastRoom = kRunningRoom;
     s.mode = ConnectionMode::kYmsg;
     if (prepare) prepare(s);
-    ServerConfig servers;
-    servers.messenger.ports = {server.messenger_port(), server.messenger_port()};
-    servers.dhtml_chat.ports = {server.dhtml_port(), server.dhtml_port()};
-    root = std::make_unique<ClientRoot>(hub, display, servers);
+    root = std::make_unique<ClientRoot>(hub, display, ClientServers(server));
     root->login().session().SetLibraryFolder(library_folder);
     root->login().session().SetJoinDelayMs(10);
     root->login().SetWebLoginTarget(WebLoginTarget{"127.0.0.1", std::to_string(server.web_port()), {}, 10000});
     root->login().AutoConnect();
   }
   bool InRoom() const { return root->room().session().OwnRoom() == kRunningRoom; }
+  bool Lists(const std::string& id) const { return root->room().session().InMainList(id); }
   void Say(const std::string& text) { root->composer().Post(text); }
   // Whether `text` reached the display (RTF colour codes left out).
   bool Received(const std::string& text) const {
@@ -94,12 +116,7 @@ class RunningClientTest : public ::testing::Test {
     saved.tipsDoNotShow = true;
     if (prepare) prepare(saved);
     ASSERT_TRUE(SaveSettings(saved, dir_.path()));
-    const std::string port = std::to_string(server_->messenger_port());
-    WriteFile(dir_.File("config.ini"), ReadFile(dir_.File("config.ini")) + "[Servers]\r\nMessengerPort1=" +
-                                           port + "\r\nMessengerPort2=" + port + "\r\nChatPort=" +
-                                           std::to_string(server_->dhtml_port()) + "\r\nWebLoginPort=" +
-                                           std::to_string(server_->web_port()) + "\r\nSmileyPort=" +
-                                           std::to_string(server_->web_port()) + "\r\n");
+    WriteFile(dir_.File("config.ini"), ReadFile(dir_.File("config.ini")) + ServersConfig(*server_));
     SetAppDirForTesting(dir_.path());
     app_ = std::make_unique<ShellApp>();
     app_->Start();
