@@ -11,7 +11,6 @@
 //                            the speakers, not a scan of the display)
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 #include <memory>
 
@@ -88,11 +87,3 @@ BENCHMARK(BM_JoinBurstWithGreetings)->Arg(100)->Arg(10000)->Unit(benchmark::kMic
 
 }  // namespace
 }  // namespace zorbit
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

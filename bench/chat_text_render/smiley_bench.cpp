@@ -4,7 +4,6 @@
 // pictures to 9; every code is still scanned).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,11 +65,3 @@ void BM_Line64KiBOfSmileys(benchmark::State& state) {
 BENCHMARK(BM_Line64KiBOfSmileys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -136,24 +136,14 @@ void CrvnServer::OnAccountConnection() {
   }
 }
 
-void CrvnServer::OnGone(QTcpSocket* socket) {
-  const auto it = conns_.find(socket);
-  if (it == conns_.end()) return;
-  const std::string id = it->second.id;
-  conns_.erase(it);
-  socket->deleteLater();
-  if (!id.empty()) rooms_.Leave(id);
-}
+void CrvnServer::OnGone(QTcpSocket* socket) { DropConnection(conns_, rooms_, socket); }
 
 void CrvnServer::Write(QTcpSocket* socket, const std::string& bytes) {
   socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 void CrvnServer::OnReadyRead(QTcpSocket* socket) {
-  auto buffer = [this, socket]() -> std::string* {
-    const auto it = conns_.find(socket);
-    return it == conns_.end() ? nullptr : &it->second.in;
-  };
+  auto buffer = [this, socket] { return InputOf(conns_, socket); };
   ReadPackets(socket, WireProtocol::kCrvn, kMaxInput, buffer, [this, socket](const Frame& f, const std::string& packet) {
     const auto it = conns_.find(socket);
     if (it == conns_.end()) return;

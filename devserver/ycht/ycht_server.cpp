@@ -67,20 +67,10 @@ void YchtServer::OnNewConnection(QTcpServer& server) {
   }
 }
 
-void YchtServer::OnGone(QTcpSocket* socket) {
-  const auto it = conns_.find(socket);
-  if (it == conns_.end()) return;
-  const std::string id = it->second.id;
-  conns_.erase(it);
-  socket->deleteLater();
-  if (!id.empty()) rooms_.Leave(id);
-}
+void YchtServer::OnGone(QTcpSocket* socket) { DropConnection(conns_, rooms_, socket); }
 
 void YchtServer::OnReadyRead(QTcpSocket* socket) {
-  auto buffer = [this, socket]() -> std::string* {
-    const auto it = conns_.find(socket);
-    return it == conns_.end() ? nullptr : &it->second.in;
-  };
+  auto buffer = [this, socket] { return InputOf(conns_, socket); };
   ReadPackets(socket, WireProtocol::kYcht, kMaxInput, buffer, [this, socket](const Frame&, const std::string& packet) {
     const auto it = conns_.find(socket);
     const auto header = ParseYchtHeader(packet);

@@ -8,12 +8,9 @@
 #include <string_view>
 
 #include "presence/buddies/buddy_packets.h"
+#include "support/fuzz_check.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void CheckId(const std::string& id) {
   Check(!id.empty() && id.size() <= zorbit::kMaxBuddyIdBytes);

@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "presence/room_lists/room_directory.h"
+#include "support/fuzz_check.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void CheckText(const std::string& text, std::size_t max) {
   Check(text.size() <= max);

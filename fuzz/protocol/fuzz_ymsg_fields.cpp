@@ -10,14 +10,7 @@
 #include "protocol/session_id.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+#include "support/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -10,14 +10,7 @@
 
 #include "chat_text/smileys/smiley_pictures.h"
 #include "chat_text/smileys/smiley_table.h"
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+#include "support/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zorbit;
