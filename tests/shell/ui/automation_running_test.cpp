@@ -124,6 +124,42 @@ TEST_F(AutomationRunningTest, ScriptedFriendIsGreetedAndAnsweredOnce) {
   EXPECT_EQ(Count(other_lines_, "thanks Friendly"), 0u) << other_lines_;
 }
 
+// The greeting text set in "Ai Custom Message Setup." greets a friend who
+// enters; "Zorbit Monitor" and "Winamp Monitor" scroll their texts in the
+// ticker, one at a time.
+TEST_F(AutomationRunningTest, CustomGreetingAndTheMonitors) {
+  StartLoggedIn([](SettingsModel& s) { s.greetBuddyOnEnter = true; });
+  ASSERT_TRUE(root().commands().Run("custom messages setup"));
+  auto* window = qobject_cast<TextFieldsWindow*>(form().SecondaryWindow("TCustomMessages"));
+  ASSERT_NE(window, nullptr);
+  window->field(4)->setText(QStringLiteral("Howdy"));
+  window->close();
+  EXPECT_EQ(hub().settings().greetParts[4], "Howdy");
+  hub().lists().localFriends.Add("other");
+  SecondUser& other = JoinSecondUser();
+  ASSERT_TRUE(WaitFor([&] { return other.Received("Howdy Othe"); }));
+
+  // The ticker scrolls, so what it shows is a rotation of the text.
+  const auto shows = [&](const std::string& text) {
+    auto* ticker = form().findChild<TickerWindow*>();
+    if (!ticker || !ticker->isVisible()) return false;
+    const std::string shown = ticker->Shown();
+    return shown.size() == text.size() && (shown + shown).find(text) != std::string::npos;
+  };
+  QAction* zorbit = form().MenuAction("Toys/Fun stuff", "Zorbit Monitor");
+  QAction* winamp = form().MenuAction("Toys/Fun stuff", "Winamp Monitor");
+  ASSERT_TRUE(zorbit && winamp);
+  form().SetStatusText("ticking along", StatusTone::kNormal);
+  zorbit->trigger();
+  ASSERT_TRUE(WaitFor([&] { return shows("ticking along "); }));
+  winamp->trigger();
+  EXPECT_FALSE(zorbit->isChecked());
+  const std::string player = root().automation().WinampNow();
+  ASSERT_TRUE(WaitFor([&] { return shows(player); })) << player;
+  winamp->trigger();
+  EXPECT_FALSE(form().findChild<TickerWindow*>()->isVisible());
+}
+
 // Buttons.ini's button 15 on the page that starts at 11 posts its command;
 // an empty button opens the editor, which saves only with a name.
 TEST_F(AutomationRunningTest, ButtonsPostWhatTheyHold) {
