@@ -1,0 +1,58 @@
+#include "peer/draw_server.h"
+
+#include <QTcpSocket>
+#include <algorithm>
+
+namespace zorbit {
+
+DrawServer::DrawServer() : PeerListener(kMaxConnections, kIdleMs) {}
+
+DrawServer::~DrawServer() { Stop(); }
+
+void DrawServer::Accepted(QTcpSocket* socket) {
+  socket->setReadBufferSize(64 * 1024);
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  connections_[socket] = std::make_unique<DrawConnection>(names_);
+  connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
+  Write(socket, {kDrawWelcome});
+}
+
+void DrawServer::Forget(QTcpSocket* socket) { connections_.erase(socket); }
+
+void DrawServer::Write(QTcpSocket* socket, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  socket->flush();
+}
+
+void DrawServer::Read(QTcpSocket* socket) {
+  auto it = connections_.find(socket);
+  if (it == connections_.end()) return;
+  const QByteArray bytes = socket->readAll();
+  Touch(socket);
+  DrawConnection::Output out =
+      it->second->Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!out.reply.empty()) Write(socket, out.reply);
+  if (!out.broadcast.empty()) {
+    std::vector<QTcpSocket*> slow;
+    for (auto& [peer, connection] : connections_) {
+      if (!connection->logged_in()) continue;
+      if (peer->bytesToWrite() > kMaxQueued) {
+        slow.push_back(peer);
+        continue;
+      }
+      Write(peer, out.broadcast);
+    }
+    for (QTcpSocket* peer : slow)
+      if (peer != socket) DropConnection(peer);
+    if (std::find(slow.begin(), slow.end(), socket) != slow.end()) out.close = true;
+  }
+  if (out.close) {
+    // The error line goes out before the close.
+    connections_.erase(socket);
+    socket->disconnectFromHost();
+  }
+}
+
+}  // namespace zorbit
