@@ -45,6 +45,12 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   // The folders served and written ("Shared" and "Downloads" in the
   // program folder unless set).
   void SetFolders(std::string shared, std::string downloads);
+  // The ports the servers listen on from their next start (0: any free
+  // port; the grant then names it), in place of config.ini's.
+  void SetPorts(quint16 file_share, quint16 drawing) {
+    servers_.file_share_port = file_share;
+    servers_.drawing_port = drawing;
+  }
   void Close();
 
   // --- the servers ---
