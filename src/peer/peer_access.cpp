@@ -65,7 +65,7 @@ std::string OfferedAddressText(const std::string& host, std::uint16_t port, std:
 
 PeerAccess::PeerAccess(PeerAccessPorts& ports, std::function<std::uint16_t(PeerService)> usual_port,
                        PmMsClock clock)
-    : ports_(ports), usual_port_(std::move(usual_port)), clock_(std::move(clock)) {}
+    : ports_(ports), usual_port_(std::move(usual_port)), clock_(clock), auto_grants_(clock) {}
 
 void PeerAccess::Request(PeerService service, const std::string& owner, const std::string& own_id) {
   if (owner.empty()) return;
@@ -79,7 +79,8 @@ void PeerAccess::RequestArrived(PeerService service, const std::string& sender) 
   const Key key{service, Lower(sender)};
   if (questions_.count(key)) return;  // one question per sender at a time
   if (ports_.AutoAllowed(sender)) {
-    Grant(service, sender);
+    if (auto_grants_.TryAnswer(Lower(sender) + (service == PeerService::kFileShare ? "\n1" : "\n2")))
+      Grant(service, sender);
     return;
   }
   if (questions_.size() >= kMaxOpenQuestions) return;

@@ -6,7 +6,7 @@
 // Owner side: a request gets one permission question per sender and
 // service at a time (a repeated request while it is open is dropped), or
 // an immediate grant for a local friend when "Auto Allow Friends Access"
-// is on. Requester side: an answer counts only from the user who was
+// is on (at most one per friend per PmAnswerGate cooldown). Requester side: an answer counts only from the user who was
 // asked, within kAnswerWindowMs of asking; any other "OK" or "FAIL" is
 // dropped, so nobody can point the client at an address it did not ask
 // for.
@@ -88,6 +88,9 @@ class PeerAccess {
   PmMsClock clock_;
   std::map<Key, std::int64_t> asked_;  // own requests and when
   std::set<Key> questions_;            // open permission questions
+  // Automatic grants: at most one per sender per cooldown, so a friend's
+  // repeated requests cannot make the client answer each of them.
+  PmAnswerGate auto_grants_;
 };
 
 }  // namespace zorbit

@@ -32,6 +32,7 @@ TEST_F(PeerAccessTest, OneQuestionPerSenderAndFriendsAreGrantedAtOnce) {
   access_.Answer(PeerService::kFileShare, "bob", true);
   access_.Answer(PeerService::kFileShare, "bob", true);  // answered already: nothing more
   access_.RequestArrived(PeerService::kDrawing, "friend");
+  access_.RequestArrived(PeerService::kDrawing, "friend");  // granted a moment ago: not again yet
   access_.RequestArrived(PeerService::kFileShare, "eve");
   access_.Answer(PeerService::kFileShare, "eve", false);
   EXPECT_EQ(ports_.sent, (std::vector<std::string>{"bob: <FTR OK: 127.0.0.1:18990>",

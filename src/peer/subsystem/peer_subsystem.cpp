@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <cstdio>
@@ -57,10 +58,12 @@ PeerSubsystem::PeerSubsystem(SettingsHub& hub, PmSubsystem& pms, const ServerCon
 PeerSubsystem::~PeerSubsystem() { Close(); }
 
 void PeerSubsystem::SetQueries(std::function<std::string()> own_id, std::function<std::string()> local_address,
-                               std::function<bool(const std::string&)> is_friend) {
+                               std::function<bool(const std::string&)> is_friend,
+                               std::function<bool(const std::string&)> is_ignored) {
   own_id_ = std::move(own_id);
   local_address_ = std::move(local_address);
   is_friend_ = std::move(is_friend);
+  is_ignored_ = std::move(is_ignored);
 }
 
 void PeerSubsystem::SetFolders(std::string shared, std::string downloads) {
@@ -93,10 +96,16 @@ void PeerSubsystem::RegisterCommands(CommandRegistry& commands) {
 
 void PeerSubsystem::Close() {
   jobs_.CancelAll();
+  download_job_ = 0;
+  list_job_ = 0;
   progress_timer_.stop();
   draw_client_.Disconnect();
   SetFileShareOn(false);
   SetDrawingOn(false);
+  if (downloads_.empty()) return;
+  QDir folder(QString::fromLocal8Bit(downloads_.c_str()));
+  for (const QFileInfo& part : folder.entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden))
+    if (!part.isSymLink()) QFile::remove(part.absoluteFilePath());
 }
 
 // --- the servers ---------------------------------------------------------
@@ -146,6 +155,8 @@ bool PeerSubsystem::SetDrawingOn(bool on) {
 // --- negotiation -----------------------------------------------------------
 
 void PeerSubsystem::HandOff(int kind, const std::string& sender, const std::string& text) {
+  const auto k = static_cast<PmHandOff>(kind);
+  if ((k == PmHandOff::kFtrRequest || k == PmHandOff::kPictRequest) && is_ignored_ && is_ignored_(sender)) return;
   switch (static_cast<PmHandOff>(kind)) {
     case PmHandOff::kFtrOk: access_->AnswerArrived(PeerService::kFileShare, sender, text, true); break;
     case PmHandOff::kFtrFail: access_->AnswerArrived(PeerService::kFileShare, sender, text, false); break;

@@ -40,8 +40,10 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   void RegisterCommands(CommandRegistry& commands);
   // The own id and the local address of the chat connection (the address
   // that reaches the peer's network).
+  // Requests from ignored users are dropped without a question.
   void SetQueries(std::function<std::string()> own_id, std::function<std::string()> local_address,
-                  std::function<bool(const std::string&)> is_friend);
+                  std::function<bool(const std::string&)> is_friend,
+                  std::function<bool(const std::string&)> is_ignored);
   // The folders served and written ("Shared" and "Downloads" in the
   // program folder unless set).
   void SetFolders(std::string shared, std::string downloads);
@@ -51,6 +53,8 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
     servers_.file_share_port = file_share;
     servers_.drawing_port = drawing;
   }
+  // Stops the servers, the downloads and the drawing client, and removes
+  // the partial downloads ("*.$$$") of the downloads folder.
   void Close();
 
   // --- the servers ---
@@ -115,6 +119,7 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   std::function<std::string()> own_id_;
   std::function<std::string()> local_address_;
   std::function<bool(const std::string&)> is_friend_;
+  std::function<bool(const std::string&)> is_ignored_;
   std::string shared_;
   std::string downloads_;
   std::unique_ptr<PeerAccess> access_;

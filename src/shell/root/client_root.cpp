@@ -150,7 +150,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
         const QHostAddress local = m.socket(m.Context().mode).localAddress();
         return local.protocol() == QAbstractSocket::IPv4Protocol ? local.toString().toStdString() : std::string();
       },
-      [this](const std::string& id) { return hub_.lists().localFriends.Contains(id); });
+      [this](const std::string& id) { return hub_.lists().localFriends.Contains(id); },
+      [this](const std::string& id) { return filters_->IsIgnored(id); });
   peer_->Install();
   peer_->RegisterCommands(commands_);
   connect(peer_.get(), &PeerSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
