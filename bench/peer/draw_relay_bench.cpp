@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +19,14 @@
 
 namespace {
 using namespace zorbit;
+
+// Runs the event loop for `ms`, sleeping while there is nothing to do (a
+// spinning loop would take the processor from the server's thread).
+void RunLoopFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 void BM_DrawRelay(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
@@ -54,14 +63,14 @@ void BM_DrawRelay(benchmark::State& state) {
                        latencies_ms.push_back((now_us - sent_us) / 1000.0);
                      });
       });
+      QObject::connect(s, &QTcpSocket::connected, s, [s] { s->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
       s->connectToHost(QHostAddress::LocalHost, server.port());
-      s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       const std::string login = "LOGIN user" + std::to_string(i) + "\r\n";
       s->write(login.data(), static_cast<qint64>(login.size()));
       sockets.push_back(std::move(socket));
     }
     QDeadlineTimer ready(10000);
-    while (logged_in < clients && !ready.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (logged_in < clients && !ready.hasExpired()) RunLoopFor(10);
     for (int i = 0; i < clients; ++i) {
       auto timer = std::make_unique<QTimer>();
       timer->setTimerType(Qt::PreciseTimer);
@@ -78,12 +87,10 @@ void BM_DrawRelay(benchmark::State& state) {
       QTimer::singleShot(i * period / clients, t, [t, period] { t->start(period); });
       timers.push_back(std::move(timer));
     }
-    QDeadlineTimer end(run_ms);
-    while (!end.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    RunLoopFor(run_ms);
     for (auto& t : timers) t->stop();
     QDeadlineTimer drain(2000);
-    while (latencies_ms.size() < static_cast<std::size_t>(sent * clients) && !drain.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (latencies_ms.size() < static_cast<std::size_t>(sent * clients) && !drain.hasExpired()) RunLoopFor(10);
   }
   std::sort(latencies_ms.begin(), latencies_ms.end());
   const auto at = [&](double q) {

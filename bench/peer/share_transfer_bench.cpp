@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -86,8 +87,10 @@ void BM_ShareDownload(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     poll.start(100);
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    while (!worker->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    loop.exec();
     worker->wait();
     seconds += clock.elapsed() / 1000.0;
     updates += ticks;

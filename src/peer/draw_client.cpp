@@ -7,6 +7,8 @@ namespace zorbit {
 DrawClient::DrawClient(QObject* parent) : QObject(parent) {
   socket_.setReadBufferSize(256 * 1024);
   connect(&socket_, &QTcpSocket::connected, this, [this] {
+    // Strokes are small and wanted at once.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     emit status("Connected!");
     const std::string login = "LOGIN " + own_id_ + "\r\n";
     socket_.write(login.data(), static_cast<qint64>(login.size()));

@@ -22,8 +22,9 @@ void DrawServer::Forget(QTcpSocket* socket) { connections_.erase(socket); }
 void DrawServer::Write(QTcpSocket* socket, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& l : lines) bytes += l + "\r\n";
+  // No flush here: the socket sends when the thread's loop next polls, so
+  // the strokes of one busy pass go out to each peer in one write.
   socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-  socket->flush();
 }
 
 void DrawServer::Read(QTcpSocket* socket) {
