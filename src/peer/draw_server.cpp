@@ -1,6 +1,7 @@
 #include "peer/draw_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 namespace zorbit {
@@ -14,6 +15,10 @@ void DrawServer::Accepted(QTcpSocket* socket) {
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connections_[socket] = std::make_unique<DrawConnection>(names_);
   connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
+  QTimer::singleShot(kLoginMs, socket, [this, socket] {
+    const auto it = connections_.find(socket);
+    if (it != connections_.end() && !it->second->logged_in()) DropConnection(socket);
+  });
   Write(socket, {kDrawWelcome});
 }
 

@@ -21,6 +21,8 @@ class DrawServer : public PeerListener {
   static constexpr int kMaxConnections = 64;
   static constexpr int kIdleMs = 10 * 60 * 1000;
   static constexpr qint64 kMaxQueued = 256 * 1024;
+  // A connection that has not logged in by then is closed.
+  static constexpr int kLoginMs = 30000;
 
   DrawServer();
   ~DrawServer() override;

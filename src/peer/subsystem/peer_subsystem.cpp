@@ -46,6 +46,17 @@ std::string FirstLanAddress() {
 
 }  // namespace
 
+std::string LocalAddressList() {
+  std::string out;
+  int count = 0;
+  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+    if (a.protocol() != QAbstractSocket::IPv4Protocol || count == 10) continue;
+    if (count++ > 0) out += ", ";
+    out += a.toString().toStdString();
+  }
+  return out;
+}
+
 PeerSubsystem::PeerSubsystem(SettingsHub& hub, PmSubsystem& pms, const ServerConfig& servers, QObject* parent)
     : QObject(parent), hub_(hub), pms_(pms), servers_(servers) {
   access_ = std::make_unique<PeerAccess>(static_cast<PeerAccessPorts&>(*this), [](PeerService s) {
@@ -79,6 +90,8 @@ void PeerSubsystem::Install() {
 }
 
 void PeerSubsystem::RegisterCommands(CommandRegistry& commands) {
+  commands.Add({"/ip", [this](const CommandCall&) { emit redLine("Your IP Addresses: " + LocalAddressList()); },
+                CommandOutput::kShown});
   commands.Add({"enable fileshare", [this](const CommandCall& c) { SetFileShareOn(c.checked); }});
   commands.Add({"enable pictionary server", [this](const CommandCall& c) { SetDrawingOn(c.checked); }});
   commands.Add({"view shared files", [this](const CommandCall&) {

@@ -26,6 +26,9 @@ class CommandRegistry;
 class PmSubsystem;
 class SettingsHub;
 
+// The machine's IPv4 addresses, at most 10, joined with ", ".
+std::string LocalAddressList();
+
 class PeerSubsystem : public QObject, private PeerAccessPorts {
   Q_OBJECT
  public:
@@ -34,7 +37,7 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
 
   // Takes the PM hand-offs and answers the PM rules' "is it on" questions.
   void Install();
-  // "enable fileshare", "enable pictionary server" (check items), "view
+  // "/ip", "enable fileshare", "enable pictionary server" (check items), "view
   // shared files", "view downloads directory", "who's viewing", "file
   // transfer" and "join pictionary" (args: the user).
   void RegisterCommands(CommandRegistry& commands);
@@ -85,6 +88,8 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
 
  signals:
   void chatLine(const std::string& text);
+  // A line in red ("/ip").
+  void redLine(const std::string& text);
   void statusText(const std::string& text);
   void message(const std::string& text);
   // A yes/no question for the user; the answer goes to access().Answer.

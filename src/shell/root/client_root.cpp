@@ -155,6 +155,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   peer_->Install();
   peer_->RegisterCommands(commands_);
   connect(peer_.get(), &PeerSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(peer_.get(), &PeerSubsystem::redLine, &d, [&d](const std::string& t) { d.WriteLine(t, true); });
 }
 
 ClientRoot::~ClientRoot() {

@@ -150,6 +150,25 @@ struct ScriptedShare {
 TEST_F(PeerRunningTest, RefusalsAndShortTransfersReportFailureAndLeaveNoFile) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
+  // A port in use is reported and the item unticked, never swapped for
+  // another port.
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+  root().peer().SetPorts(taken.serverPort(), 0);
+  Menu("Enable FileShare")->trigger();
+  EXPECT_FALSE(root().peer().fileShareOn());
+  EXPECT_FALSE(Menu("Enable FileShare")->isChecked());
+  EXPECT_TRUE(WaitFor([&] {
+    for (QMessageBox* b : form().findChildren<QMessageBox*>(QStringLiteral("ZorbitMessage")))
+      if (b->text() == QStringLiteral("Unable to Bind Socket")) return true;
+    return false;
+  }));
+  root().commands().RunCommandLine("/ip");
+  EXPECT_TRUE(WaitFor([&] {
+    const std::size_t at = Shown().find("Your IP Addresses: ");
+    return at != std::string::npos && Shown().find("127.0.0.1", at) != std::string::npos;
+  }));
+
   // Refused by the owner: the requester's window says so and goes away.
   other_says_yes_ = false;
   ASSERT_TRUE(OtherPeer().SetFileShareOn(true));
