@@ -1,6 +1,6 @@
 #include "peer/draw_client.h"
 
-#include <algorithm>
+#include "chat_text/text_search.h"
 
 namespace zorbit {
 
@@ -59,8 +59,7 @@ void DrawClient::Read() {
 }
 
 unsigned DrawPenColour(const std::string& colour) {
-  std::string c = colour;
-  std::transform(c.begin(), c.end(), c.begin(), [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; });
+  const std::string c = markup::LowerAscii(colour);
   if (c == "red") return 0xFF0000;
   if (c == "green") return 0x008000;
   if (c == "blue") return 0x000080;

@@ -1,17 +1,10 @@
 #include "peer/draw_connection.h"
 
-#include <algorithm>
+#include "chat_text/text_search.h"
 
 namespace zorbit {
-namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-  return s;
-}
-}  // namespace
-
-bool DrawNames::Claim(const std::string& name) { return lower_.insert(Lower(name)).second; }
-void DrawNames::Release(const std::string& name) { lower_.erase(Lower(name)); }
+bool DrawNames::Claim(const std::string& name) { return lower_.insert(markup::LowerAscii(name)).second; }
+void DrawNames::Release(const std::string& name) { lower_.erase(markup::LowerAscii(name)); }
 
 DrawConnection::~DrawConnection() {
   if (!name_.empty()) names_.Release(name_);

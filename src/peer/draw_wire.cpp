@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_case.h"
+
 namespace zorbit {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
@@ -61,7 +56,7 @@ bool DrawLineReader::Feed(std::string_view bytes, const std::function<void(std::
 
 DrawLine ReadDrawLine(std::string_view line) {
   DrawLine out;
-  if (!EqualNoCase(FirstWord(line), "draw")) return out;
+  if (!EqualsIgnoreCase(FirstWord(line), "draw")) return out;
   std::string_view rest = AfterFirstBlank(line);
   if (rest.empty()) return out;
   std::array<long long, 4> v{};
@@ -87,7 +82,7 @@ DrawLine ReadDrawLine(std::string_view line) {
 }
 
 std::optional<std::string> ReadLoginLine(std::string_view line) {
-  if (!EqualNoCase(FirstWord(line), "login")) return std::nullopt;
+  if (!EqualsIgnoreCase(FirstWord(line), "login")) return std::nullopt;
   const std::string_view name = AfterFirstBlank(line);
   if (name.empty() || name.size() > kMaxDrawName) return std::nullopt;
   for (char c : name) {

@@ -1,23 +1,11 @@
 #include "peer/peer_access.h"
 
-#include <algorithm>
+#include "chat_text/text_search.h"
 
 namespace zorbit {
 namespace {
 
 const char* Tag(PeerService s) { return s == PeerService::kFileShare ? "<FTR" : "<PICT"; }
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -37,7 +25,7 @@ std::optional<PeerEndpoint> ParseGrantAddress(std::string_view text, std::uint16
   address = address.substr(0, address.find('>'));
   if (const std::size_t comma = address.find(','); comma != std::string_view::npos)
     address = address.substr(comma + 1);
-  address = Trim(address);
+  address = markup::Trim(address);
   PeerEndpoint out{std::string(address), default_port};
   if (const std::size_t colon = address.rfind(':');
       colon != std::string_view::npos && address.find(':') == colon) {
@@ -71,15 +59,15 @@ void PeerAccess::Request(PeerService service, const std::string& owner, const st
   if (owner.empty()) return;
   const std::int64_t now = clock_();
   std::erase_if(asked_, [&](const auto& entry) { return now - entry.second > kAnswerWindowMs; });
-  asked_[{service, Lower(owner)}] = now;
+  asked_[{service, markup::LowerAscii(owner)}] = now;
   ports_.SendPm(owner, AccessRequestText(service, own_id));
 }
 
 void PeerAccess::RequestArrived(PeerService service, const std::string& sender) {
-  const Key key{service, Lower(sender)};
+  const Key key{service, markup::LowerAscii(sender)};
   if (questions_.count(key)) return;  // one question per sender at a time
   if (ports_.AutoAllowed(sender)) {
-    if (auto_grants_.TryAnswer(Lower(sender) + (service == PeerService::kFileShare ? "\n1" : "\n2")))
+    if (auto_grants_.TryAnswer(markup::LowerAscii(sender) + (service == PeerService::kFileShare ? "\n1" : "\n2")))
       Grant(service, sender);
     return;
   }
@@ -89,7 +77,7 @@ void PeerAccess::RequestArrived(PeerService service, const std::string& sender) 
 }
 
 void PeerAccess::Answer(PeerService service, const std::string& sender, bool yes) {
-  if (questions_.erase({service, Lower(sender)}) == 0) return;
+  if (questions_.erase({service, markup::LowerAscii(sender)}) == 0) return;
   if (yes) {
     Grant(service, sender);
   } else {
@@ -104,7 +92,7 @@ void PeerAccess::Grant(PeerService service, const std::string& to) {
 }
 
 void PeerAccess::AnswerArrived(PeerService service, const std::string& sender, std::string_view text, bool granted) {
-  const auto it = asked_.find({service, Lower(sender)});
+  const auto it = asked_.find({service, markup::LowerAscii(sender)});
   if (it == asked_.end()) return;
   const bool in_time = clock_() - it->second <= kAnswerWindowMs;
   asked_.erase(it);
@@ -119,7 +107,7 @@ void PeerAccess::AnswerArrived(PeerService service, const std::string& sender, s
 }
 
 bool PeerAccess::Asking(PeerService service, const std::string& sender) const {
-  return questions_.count({service, Lower(sender)}) > 0;
+  return questions_.count({service, markup::LowerAscii(sender)}) > 0;
 }
 
 }  // namespace zorbit

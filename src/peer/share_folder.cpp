@@ -5,16 +5,10 @@
 #include <algorithm>
 
 #include "peer/share_wire.h"
+#include "platform/file_case.h"
 
 namespace zorbit {
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 std::string Bytes(const QString& s) {
   const QByteArray b = s.toLocal8Bit();
@@ -39,7 +33,7 @@ std::vector<std::string> ListSharedFiles(const std::string& folder) {
 
 std::optional<SharedFile> FindSharedFile(const std::string& folder, const std::string& name) {
   for (const std::string& listed : ListSharedFiles(folder)) {
-    if (!EqualNoCase(listed, name)) continue;
+    if (!EqualsIgnoreCase(listed, name)) continue;
     const std::string path = folder + "/" + listed;
     const QFileInfo info(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
     if (!info.isFile() || info.isSymLink()) return std::nullopt;
