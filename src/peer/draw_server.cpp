@@ -55,9 +55,11 @@ void DrawServer::Read(QTcpSocket* socket) {
     if (std::find(slow.begin(), slow.end(), socket) != slow.end()) out.close = true;
   }
   if (out.close) {
-    // The error line goes out before the close.
+    // The error line goes out before the close; a peer that does not take
+    // it is cut off a little later.
     connections_.erase(socket);
     socket->disconnectFromHost();
+    QTimer::singleShot(5000, socket, [this, socket] { DropConnection(socket); });
   }
 }
 
