@@ -55,6 +55,12 @@ class PmSubsystem : public QObject,
 
   void SetFilterQueries(PmFilterQueries queries) { filters_ = std::move(queries); }
   void SetBuddyQuery(std::function<bool(const std::string&)> is_buddy) { is_buddy_ = std::move(is_buddy); }
+  // Whether the file share and the drawing game servers are on: only then
+  // are their access requests handed off.
+  void SetPeerServiceQueries(std::function<bool()> file_share_on, std::function<bool()> drawing_on) {
+    file_share_on_ = std::move(file_share_on);
+    drawing_on_ = std::move(drawing_on);
+  }
 
   // --- sending ---------------------------------------------------------
   // SendPrivateMessage(to, from, text): split when long, pieces from the
@@ -109,10 +115,8 @@ class PmSubsystem : public QObject,
   void ReportFiltered(std::string_view text) override;
   void PostToRoom(std::string_view text) override { emit roomPost(std::string(text)); }
   void HandOff(PmHandOff kind, std::string_view sender, std::string_view full_text) override;
-  // Until the file share and the drawing game exist, their requests are
-  // not taken up (their answers are still handed off).
-  bool FileShareOn() override { return false; }
-  bool PictionaryOn() override { return false; }
+  bool FileShareOn() override { return file_share_on_ && file_share_on_(); }
+  bool PictionaryOn() override { return drawing_on_ && drawing_on_(); }
   void Deliver(std::string_view target, std::string_view sender_lower, std::string_view full_text) override;
   void ScrollMainDisplay() override { emit scrollMainDisplay(); }
 
@@ -141,6 +145,8 @@ class PmSubsystem : public QObject,
   IncomingLineChain* chain_ = nullptr;
   PmFilterQueries filters_;
   std::function<bool(const std::string&)> is_buddy_;
+  std::function<bool()> file_share_on_;
+  std::function<bool()> drawing_on_;
   PmPing ping_;
   PmAnswerGate gate_;
   PmIgnoreList pm_ignore_;

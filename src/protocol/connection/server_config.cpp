@@ -60,6 +60,9 @@ ServerConfig ReadServerConfig(const ProfileFile& ini) {
   ReadPort(ini, "CrvnAccountPort", c.crvn_account_port);
   ReadHost(ini, "CrvnAddressHost", c.crvn_address_host);
   ReadPort(ini, "CrvnAddressPort", c.crvn_address_port);
+  ReadPort(ini, "FileSharePort", c.file_share_port);
+  ReadPort(ini, "PictionaryPort", c.drawing_port);
+  ReadHost(ini, "OfferedAddress", c.offered_address);
   return c;
 }
 

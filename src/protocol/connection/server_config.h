@@ -41,6 +41,12 @@ struct ServerConfig {
   // The web server holding the CRVN address file (the address look-up).
   std::string crvn_address_host = "127.0.0.1";
   std::uint16_t crvn_address_port = 8080;
+  // The own peer servers: the file share, the drawing game, and the
+  // address offered to peers for both (empty: the local address of the
+  // chat connection, the one that reaches the network the peer is on).
+  std::uint16_t file_share_port = 8990;
+  std::uint16_t drawing_port = 9999;
+  std::string offered_address;
 };
 
 // Reads the [Servers] keys; a missing or unusable value (a host with blanks

@@ -2,13 +2,17 @@
 
 #include "commands/command_texts.h"
 #include "chat_text/composer/chat_line_composer.h"
+#include "protocol/connection/connection_manager.h"
 #include "shell/settings_hub.h"
+
+#include <QHostAddress>
 
 namespace zorbit {
 
 ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerConfig servers,
                        QObject* parent)
     : QObject(parent), hub_(hub) {
+  const ServerConfig peer_servers = servers;
   display_ = std::make_unique<DisplaySubsystem>(hub, display_port);
   dispatcher_ = std::make_unique<Dispatcher>(*display_);
   connections_ = std::make_unique<ConnectionSubsystem>(hub, *dispatcher_, std::move(servers));
@@ -135,6 +139,23 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   chat_modes_->RegisterCommands(commands_);
   packet_tools_->RegisterCommands(commands_);
   connect(chat_modes_.get(), &ChatModesSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+
+  // The file share and the drawing game: negotiated through the PMs, the
+  // address offered is the chat connection's own end.
+  peer_ = std::make_unique<PeerSubsystem>(hub, *pms_, peer_servers);
+  peer_->SetQueries(
+      [this] { return room_->session().OwnId(); },
+      [this] {
+        ConnectionManager& m = connections_->manager();
+        const QHostAddress local = m.socket(m.Context().mode).localAddress();
+        return local.protocol() == QAbstractSocket::IPv4Protocol ? local.toString().toStdString() : std::string();
+      },
+      [this](const std::string& id) { return hub_.lists().localFriends.Contains(id); },
+      [this](const std::string& id) { return filters_->IsIgnored(id); });
+  peer_->Install();
+  peer_->RegisterCommands(commands_);
+  connect(peer_.get(), &PeerSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(peer_.get(), &PeerSubsystem::redLine, &d, [&d](const std::string& t) { d.WriteLine(t, true); });
 }
 
 ClientRoot::~ClientRoot() {
@@ -151,6 +172,7 @@ void ClientRoot::Close() {
   room_lists_->Close();
   chat_modes_->Close();
   packet_tools_->Close();
+  peer_->Close();
   composer_->Close();
   connections_->Close();
 }

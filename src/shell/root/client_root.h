@@ -20,6 +20,7 @@
 #include "commands/command_registry.h"
 #include "commands/subsystem/commands_subsystem.h"
 #include "filters/subsystem/filters_subsystem.h"
+#include "peer/subsystem/peer_subsystem.h"
 #include "presence/dispatcher.h"
 #include "presence/subsystem/buddy_subsystem.h"
 #include "presence/subsystem/pm_subsystem.h"
@@ -69,6 +70,8 @@ class ClientRoot : public QObject {
   ChatModesSubsystem& chatModes() { return *chat_modes_; }
   // The packet viewer's tap and the deconstructor.
   PacketToolsSubsystem& packetTools() { return *packet_tools_; }
+  // The file share and the drawing game.
+  PeerSubsystem& peer() { return *peer_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -92,6 +95,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<AutomationSubsystem> automation_;
   std::unique_ptr<ChatModesSubsystem> chat_modes_;
   std::unique_ptr<PacketToolsSubsystem> packet_tools_;
+  std::unique_ptr<PeerSubsystem> peer_;
   bool closed_ = false;
 };
 

@@ -45,6 +45,18 @@ TEST(ServerConfig, KeysAreReadAndUnusableValuesKeepTheDefault) {
   EXPECT_EQ(c.crvn_account_port, 8101);
 }
 
+TEST(ServerConfig, PeerServerPortsAndTheOfferedAddressCanBeSet) {
+  const ServerConfig defaults = ReadServerConfig(ProfileFile{});
+  EXPECT_EQ(defaults.file_share_port, 8990);
+  EXPECT_EQ(defaults.drawing_port, 9999);
+  EXPECT_EQ(defaults.offered_address, "");
+  const ServerConfig c = ReadServerConfig(ProfileFile::Parse(
+      "[Servers]\nFileSharePort=18990\nPictionaryPort=0\nOfferedAddress=192.168.1.20\n"));
+  EXPECT_EQ(c.file_share_port, 18990);
+  EXPECT_EQ(c.drawing_port, 9999);
+  EXPECT_EQ(c.offered_address, "192.168.1.20");
+}
+
 TEST(ServerConfig, LoadsConfigIniOfTheProgramFolderInAnyCase) {
   TempDir dir;
   SetAppDirForTesting(dir.path());

@@ -1,0 +1,53 @@
+#pragma once
+// The file share server: serves the share list and the files of one
+// folder on its own thread (PeerListener). A file is streamed as the
+// socket drains (at most kAhead bytes wait in the socket), so memory stays
+// flat whatever the file size, and exactly the announced size is sent.
+#include <QObject>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "peer/peer_listener.h"
+#include "peer/share_connection.h"
+
+class QFile;
+
+namespace zorbit {
+
+class ShareServer : public PeerListener {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxConnections = 32;
+  static constexpr int kIdleMs = 30000;
+  static constexpr qint64 kBlock = 256 * 1024;
+  static constexpr qint64 kAhead = 1024 * 1024;
+
+  explicit ShareServer(std::string shared_folder);
+  ~ShareServer() override;
+
+ signals:
+  // From the server's thread (queued to the receiver's): a file started
+  // and was sent whole.
+  void sending(const std::string& path);
+  void sent(const std::string& name);
+
+ private:
+  struct Serving {
+    std::unique_ptr<ShareConnection> protocol;
+    std::unique_ptr<QFile> file;
+    std::string name;
+    std::uint64_t left = 0;
+  };
+  void Accepted(QTcpSocket* socket) override;
+  void Forget(QTcpSocket* socket) override;
+  void Read(QTcpSocket* socket);
+  void Pump(QTcpSocket* socket);
+  void Finish(QTcpSocket* socket);
+
+  std::string folder_;
+  std::map<QTcpSocket*, Serving> serving_;  // the server's thread only
+};
+
+}  // namespace zorbit
