@@ -1,0 +1,105 @@
+#include "web/ui/web_windows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/cp1252.h"
+#include "web/picture_files.h"
+
+namespace zorbit {
+namespace {
+
+constexpr qint64 kMaxPageBytes = 1024 * 1024;
+
+}  // namespace
+
+SearchResultsWindow::SearchResultsWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Search Results"));
+  auto* layout = new QVBoxLayout(this);
+  Results = new QPlainTextEdit(this);
+  Results->setObjectName(QStringLiteral("Memo1"));
+  layout->addWidget(Results);
+  auto* buttons = new QHBoxLayout;
+  PostButton = new QPushButton(QStringLiteral("Post to chat"), this);
+  ClearButton = new QPushButton(QStringLiteral("Clear Results"), this);
+  CopyButton = new QPushButton(QStringLiteral("Copy to clipboard"), this);
+  for (QPushButton* b : {PostButton, ClearButton, CopyButton}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  resize(480, 240);
+  connect(PostButton, &QPushButton::clicked, this, [this] {
+    const std::string text = Text();
+    Results->clear();
+    close();
+    if (!text.empty()) emit postRequested(text);
+  });
+  connect(ClearButton, &QPushButton::clicked, Results, &QPlainTextEdit::clear);
+  connect(CopyButton, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(Results->toPlainText()); });
+}
+
+void SearchResultsWindow::AddResult(const std::string& line) {
+  if (!isVisible()) {
+    Results->clear();
+    show();
+  }
+  Results->appendPlainText(FromCp1252(line));
+}
+
+std::string SearchResultsWindow::Text() const {
+  std::string text = ToCp1252(Results->toPlainText());
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+QuickPicViewer::QuickPicViewer(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Quick Pic Viewer"));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Picture = new QLabel(this);
+  layout->addWidget(Picture);
+}
+
+bool QuickPicViewer::ShowPicture(const std::string& path) {
+  const QImage image = web::LoadBounded(path);
+  if (image.isNull()) return false;
+  Picture->setPixmap(QPixmap::fromImage(image));
+  resize(image.size());
+  show();
+  raise();
+  return true;
+}
+
+bool QuickPicViewer::HasPicture() const { return !Picture->pixmap().isNull(); }
+
+QVariant ProfileBrowser::loadResource(int, const QUrl&) { return {}; }
+
+ProfileWindow::ProfileWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Profile"));
+  auto* layout = new QVBoxLayout(this);
+  Browser = new ProfileBrowser(this);
+  Browser->setOpenLinks(false);
+  Browser->setOpenExternalLinks(false);
+  layout->addWidget(Browser);
+  resize(640, 480);
+}
+
+bool ProfileWindow::LoadPage(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.read(kMaxPageBytes);
+  Browser->setHtml(FromCp1252(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  show();
+  raise();
+  return true;
+}
+
+}  // namespace zorbit
