@@ -45,6 +45,22 @@ std::string QueryValue(std::string_view target, std::string_view key) {
   return {};
 }
 
+// The path with its %XX escapes decoded (the client encodes every digit
+// of a profile id).
+std::string DecodedPath(std::string_view path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+      out.push_back(static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(path[i]);
+    }
+  }
+  return out;
+}
+
 std::string Status(int code, std::string_view reason, std::string_view extra = {}, std::string_view body = {}) {
   return "HTTP/1.1 " + std::to_string(code) + " " + std::string(reason) + "\r\nConnection: close\r\n" +
          std::string(extra) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
@@ -122,7 +138,7 @@ std::optional<std::string> WebPages::Page(std::string_view target) const {
   if (path == "/weather/scripts/world.wml") {
     const std::string place = QueryValue(target, "l");
     if (place == "nowhere") return std::string("<wml><card><p>\n  <a href=\"/back\">Back</a></p></card></wml>");
-    return "<wml><card><p>\n" + place + ": 18\xB0" + "C<br/>Cloudy\tlater rain<a href=\"/back\">Back</a></p></card></wml>";
+    return "<wml><card><p>\n" + place + ": 18\xB0" + "C, <br/>Cloudy\tlater rain<a href=\"/back\">Back</a></p></card></wml>";
   }
   if (path == "/wap/Dictionary.php") {
     const std::string word = QueryValue(target, "Query");
@@ -178,7 +194,8 @@ WebAnswer WebPages::Faulty(std::string_view page) const {
 std::optional<WebAnswer> WebPages::Answer(std::string_view head) {
   const std::string_view target = GetTarget(head);
   if (target.empty()) return std::nullopt;
-  const std::string_view path = target.substr(0, target.find('?'));
+  const std::string decoded = DecodedPath(target.substr(0, target.find('?')));
+  const std::string_view path = decoded;
   std::optional<std::string> page = Page(target);
   std::optional<WebAnswer> answer;
   if (page) {

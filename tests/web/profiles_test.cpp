@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "support/temp_dir.h"
+#include "web/photo_library.h"
 #include "web/picture_files.h"
 #include "web/profiles.h"
 
@@ -88,6 +89,24 @@ TEST(PictureFilesTest, AHugeStatedSizeIsRefusedBeforeDecoding) {
   jpeg[sof + 6] = jpeg[sof + 8] = static_cast<char>(0x30);
   EXPECT_TRUE(DecodeBounded(jpeg).isNull());  // 30000 x 30000 stated
   EXPECT_TRUE(DecodeBounded("not a picture").isNull());
+}
+
+TEST(PhotoLibraryTest, AGifBecomesABitmapAndIsKeptWhenItDoesNotConvert) {
+  testing::TempDir dir;
+  QImage gif(4, 4, QImage::Format_RGB32);
+  gif.fill(Qt::blue);
+  ASSERT_TRUE(gif.save(QString::fromStdString(dir.File("ann.gif")), "GIF") ||
+              gif.save(QString::fromStdString(dir.File("ann.gif")), "PNG"));
+  testing::WriteFile(dir.File("bad.gif"), "GIF89a broken");
+  testing::WriteFile(dir.File("cat.jpg"), "x");
+  testing::WriteFile(dir.File("notes.txt"), "x");
+  const std::vector<std::string> names = PreparePhotoLibrary(dir.path());
+  EXPECT_EQ(names, (std::vector<std::string>{"ann.bmp", "bad.gif", "cat.jpg"}));
+  EXPECT_FALSE(FileExists(dir.File("ann.gif")));
+  EXPECT_TRUE(FileExists(dir.File("bad.gif")));
+  EXPECT_EQ(LibraryProfileAddress("ann.bmp", {"prof.test", 80}), "http://prof.test/ann");
+  EXPECT_FALSE(DeleteLibraryFile(dir.path(), "../cat.jpg"));
+  EXPECT_TRUE(DeleteLibraryFile(dir.path(), "cat.jpg"));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class QMessageBox;
 
 namespace zorbit {
 
+class ProfileWindow;
+
 class ChatDisplayMouse;
 class ClientRoot;
 class GlobalHotKeys;
@@ -148,6 +150,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The CRVN address look-up of the login dialog, the account windows and
   // the packet debug windows (chat_modes_binding.cpp).
   void BindChatModes();
+  // Web look-ups, profiles and pictures (web_binding.cpp).
+  void BindWeb();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
@@ -206,6 +210,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<RichEditChatPort> chat_port_;
   std::unique_ptr<ClientRoot> root_;
   ChatDisplayMouse* display_mouse_ = nullptr;  // owned by Richedit1
+  QPointer<ProfileWindow> profile_window_;    // the profile viewer, made on first use
 };
 
 }  // namespace zorbit

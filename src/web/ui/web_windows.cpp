@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +102,53 @@ bool ProfileWindow::LoadPage(const std::string& path) {
   show();
   raise();
   return true;
+}
+
+PhotoLibraryWindow::PhotoLibraryWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("User Photo Snap Shop Lib."));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  List = new QListWidget(this);
+  left->addWidget(List);
+  RefreshButton = new QPushButton(QStringLiteral("Refresh"), this);
+  DeleteButton = new QPushButton(QStringLiteral("Delete Selected"), this);
+  CloseButton = new QPushButton(QStringLiteral("Close"), this);
+  for (QPushButton* b : {RefreshButton, DeleteButton, CloseButton}) left->addWidget(b);
+  layout->addLayout(left);
+  auto* right = new QVBoxLayout;
+  Picture = new QLabel(this);
+  Picture->setScaledContents(true);
+  Picture->setMinimumSize(200, 200);
+  Address = new QLineEdit(this);
+  right->addWidget(Picture, 1);
+  right->addWidget(Address);
+  layout->addLayout(right, 1);
+  connect(RefreshButton, &QPushButton::clicked, this, &PhotoLibraryWindow::refreshRequested);
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+  connect(DeleteButton, &QPushButton::clicked, this, [this] {
+    if (QListWidgetItem* item = List->currentItem()) emit deleteRequested(item->text().toStdString());
+  });
+  connect(List, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+    if (!text.isEmpty()) emit entrySelected(text.toStdString());
+  });
+}
+
+void PhotoLibraryWindow::Fill(const std::vector<std::string>& names, const std::string& folder) {
+  folder_ = folder;
+  List->clear();
+  for (const std::string& name : names) List->addItem(QString::fromStdString(name));
+}
+
+void PhotoLibraryWindow::ShowEntry(const std::string& name, const std::string& address) {
+  const QImage image = web::LoadBounded(folder_ + "/" + name);
+  Picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+  Address->setText(FromCp1252(address));
+}
+
+void PhotoLibraryWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  emit refreshRequested();
 }
 
 }  // namespace zorbit

@@ -8,7 +8,11 @@
 
 #include <string>
 
+#include <vector>
+
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -59,6 +63,36 @@ class ProfileWindow : public QDialog {
   bool LoadPage(const std::string& path);
 
   ProfileBrowser* Browser = nullptr;
+};
+
+// "User Photo Snap Shop Lib." (TForm41): the profile pictures, one shown
+// stretched with its profile page address.
+class PhotoLibraryWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PhotoLibraryWindow(QWidget* parent = nullptr);
+  // The list and the folder its names are in.
+  void Fill(const std::vector<std::string>& names, const std::string& folder);
+  // Shows the picture of the selected entry and its address.
+  void ShowEntry(const std::string& name, const std::string& address);
+
+  QListWidget* List = nullptr;
+  QLabel* Picture = nullptr;
+  QLineEdit* Address = nullptr;
+  QPushButton* RefreshButton = nullptr;
+  QPushButton* DeleteButton = nullptr;
+  QPushButton* CloseButton = nullptr;
+
+ signals:
+  void refreshRequested();
+  void entrySelected(const std::string& name);
+  void deleteRequested(const std::string& name);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::string folder_;
 };
 
 }  // namespace zorbit

@@ -25,6 +25,16 @@ namespace zorbit::testing {
 
 inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
 
+// The [Servers] lines of the web look-ups, profiles and avatars.
+inline std::string WebServersConfig(devserver::DevServer& server) {
+  std::string lines;
+  for (const char* p : {"Search", "PublicAddress", "Weather", "Dictionary", "Acronym", "News", "Profile", "Picture",
+                        "Visagio", "Cheeta"}) {
+    lines += std::string(p) + "Host=127.0.0.1\r\n" + p + "Port=" + std::to_string(server.web_port()) + "\r\n";
+  }
+  return lines;
+}
+
 // The [Servers] lines of config.ini that point every role at `server`.
 inline std::string ServersConfig(devserver::DevServer& server) {
   const auto n = [](quint16 p) { return std::to_string(p); };
@@ -34,7 +44,7 @@ inline std::string ServersConfig(devserver::DevServer& server) {
          "\r\nYchtPort1=" + n(server.ycht_port1()) + "\r\nYchtPort2=" + n(server.ycht_port2()) +
          "\r\nCrvnHost=127.0.0.1\r\nCrvnPort=" + n(server.crvn_chat_port()) + "\r\nCrvnAccountPort=" +
          n(server.crvn_account_port()) + "\r\nCrvnAddressHost=127.0.0.1\r\nCrvnAddressPort=" + n(server.web_port()) +
-         "\r\n";
+         "\r\n" + WebServersConfig(server);
 }
 
 // The same as the root's server table.
