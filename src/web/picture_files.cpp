@@ -39,7 +39,8 @@ bool IsSafeFileName(std::string_view name) {
 std::string PathInFolder(const std::string& folder, std::string_view name) {
   if (!IsSafeFileName(name)) return {};
   namespace fs = std::filesystem;
-  const fs::path base = fs::path(folder).lexically_normal();
+  fs::path base = fs::path(folder).lexically_normal();
+  if (!base.has_filename()) base = base.parent_path();  // "dir/" is "dir"
   const fs::path full = (base / std::string(name)).lexically_normal();
   if (full.parent_path() != base) return {};
   return full.string();

@@ -18,7 +18,7 @@ inline constexpr const char* kPartialSuffix = ".$$$";
 bool IsSafeFileName(std::string_view name);
 
 // folder + "/" + name when the name is safe and the resolved path stays in
-// the folder; empty otherwise. `folder` has no trailing "/".
+// the folder; empty otherwise.
 std::string PathInFolder(const std::string& folder, std::string_view name);
 
 // Writes `bytes` to path + ".$$$" and renames it to `path`. False (and no

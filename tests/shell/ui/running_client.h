@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <memory>
 #include <regex>
 #include <string>
@@ -24,6 +27,17 @@
 namespace zorbit::testing {
 
 inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
+
+// Pictures embedded in a document (smileys, avatars).
+inline int Pictures(const QTextDocument& doc) {
+  int n = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().isImageFormat()) n += static_cast<int>(it.fragment().length());
+    }
+  }
+  return n;
+}
 
 // The [Servers] lines of the web look-ups, profiles and avatars.
 inline std::string WebServersConfig(devserver::DevServer& server) {

@@ -31,16 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using devserver::WebFault;
 
-int Pictures(const QTextDocument& doc) {
-  int n = 0;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      if (it.fragment().charFormat().isImageFormat()) n += static_cast<int>(it.fragment().length());
-    }
-  }
-  return n;
-}
-
 // Every file below `folder`, by name.
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> out;
