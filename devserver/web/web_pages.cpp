@@ -154,6 +154,13 @@ std::optional<std::string> WebPages::Page(std::string_view target) const {
     }
     return page + "</table></body></html>";
   }
+  if (path == "/config/isp_suggest_email") {
+    const std::string id = QueryValue(target, "l");
+    if (Starts(id, "bad")) return std::string("error:130:can not suggest a name\n");
+    if (Starts(id, "empty")) return std::string();
+    if (Starts(id, "taken")) return "ok:0:" + id + "_1," + id + "_2\n";
+    return "ok:0:" + id + "," + id + "_1\n";
+  }
   if (path == "/news_headlines.asp") {
     std::string page = "<html><body>";
     for (int i = 1; i <= 6; ++i) {

@@ -8,6 +8,9 @@
 //   /weather/scripts/world.wml?l=P     a place's weather; "nowhere": none
 //   /wap/Dictionary.php?Query=W...     a definition; "zzz": none
 //   /af-query.asp?...Acronym=A...      three meanings of any acronym
+//   /config/isp_suggest_email?l=ID     the ID check: "taken*" is taken,
+//                                      "bad*" illegal, "empty*" an empty
+//                                      answer, any other ID free
 //   /news_headlines.asp                six headlines
 //   /news_headlines_story.asp?...storyN...  story N
 //   /<id>                              a profile page (ids with a profile:

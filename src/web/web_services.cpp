@@ -12,7 +12,7 @@ WebServices LoadWebServices() {
   } rows[] = {{"Search", &s.search},   {"PublicAddress", &s.public_address}, {"Weather", &s.weather},
               {"Dictionary", &s.dictionary}, {"Acronym", &s.acronym},     {"News", &s.news},
               {"Profile", &s.profile}, {"Picture", &s.picture},           {"Visagio", &s.visagio},
-              {"Cheeta", &s.cheeta}};
+              {"Cheeta", &s.cheeta},   {"Account", &s.account}};
   for (const auto& row : rows) {
     const std::string p(row.prefix);
     LoadConfigServer(p + "Host", p + "Port", row.endpoint->host, row.endpoint->port);

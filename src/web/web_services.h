@@ -23,6 +23,7 @@ struct WebServices {
   WebEndpoint picture;         // PictureHost / PicturePort (profile pictures)
   WebEndpoint visagio;         // VisagioHost / VisagioPort (this client's avatars)
   WebEndpoint cheeta;          // CheetaHost / CheetaPort (the other client's avatars)
+  WebEndpoint account;         // AccountHost / AccountPort ("User ID Check")
 };
 
 // The [Servers] keys of the program folder's config.ini over the defaults.

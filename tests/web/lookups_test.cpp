@@ -7,6 +7,7 @@
 #include <map>
 
 #include "web/address_conversion.h"
+#include "web/id_check.h"
 #include "web/lookups.h"
 #include "web/web_text.h"
 
@@ -134,6 +135,25 @@ TEST(AddressConversionTest, EachAddressIsRewrittenOnceAndUnresolvedHostsStay) {
   EXPECT_EQ(asked["example.com"], 2);
   EXPECT_EQ(AddressHost("http://www.a.org/path"), "a.org");
   EXPECT_EQ(AddressHost("www.b.net"), "b.net");
+}
+
+TEST(IdCheckTest, TheAnswerGivesTheVerdictAndAnEmptyAnswerIsAFailure) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ok:0:free_one,free_one_1\n", kIdFree},
+      {"ok:0:someone_1,someone_2\n", kIdTaken},
+      {"error:130:can not suggest a name\n", kIdIllegal},
+      {"", kIdNoAnswer},
+      {"  \r\n", kIdNoAnswer},
+      {"<html>maintenance</html>", kIdNoAnswer},
+  };
+  for (const auto& [answer, verdict] : cases) {
+    const std::string id = std::string(answer).find("free_one") != std::string::npos ? "free_one" : "someone";
+    EXPECT_EQ(IdCheckVerdict(answer, id), verdict) << answer;
+  }
+  const std::string request = IdCheckRequest("Evil\r\nX: 1", {"acct.test", 80}, "Y=v\r\n");
+  EXPECT_EQ(request.find("\r\nX: 1"), std::string::npos);
+  EXPECT_NE(request.find("?l=evil%0d%0ax%3a+%31&"), std::string::npos);
+  EXPECT_NE(request.find("Cookie: B=qmtar7wx318j9&b=2; C=mg=1; Y=v;\r\n\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ constexpr MenuEntry kMenu[] = {
     {"Toys", "Time In Chat", "time in chat", kCheck},
     {"Toys", "YMSG Ping Time", "ping"},
     {"Toys", "Zorbit Screen Shot", nullptr},
-    {"Toys", "User ID Check", nullptr},
+    {"Toys", "User ID Check", "user id check"},
     {"Toys/Debug Options", "Yahoo Payload Watcher", nullptr},
     {"Toys/Debug Options", "View Y!Packets", "view packets"},
     {"Toys/Debug Options", "Packet DeConstructor", "packet deconstructor"},

@@ -49,6 +49,14 @@ void ShellApp::BindWeb() {
                            for (int row = 0; row < model.size(); ++row) users.push_back(model.NameAt(row));
                            web.StartPictureRun(std::move(users));
                          }});
+  // "User ID Check".
+  root_->commands().Add({"user id check", [this, &web](const CommandCall&) {
+    auto* w = LazySecondaryWindow<IdCheckWindow>(*form_, "TForm30", [&web](IdCheckWindow* made) {
+      connect(made, &IdCheckWindow::checkRequested, &web, &WebSubsystem::CheckId);
+      connect(&web, &WebSubsystem::idCheckStatus, made, &IdCheckWindow::SetStatus);
+    });
+    Raise(w);
+  }});
   // The photo library: filled whenever it is shown and by "Refresh".
   root_->commands().Add({"view user lib", [this, &web](const CommandCall&) {
     auto* w = LazySecondaryWindow<PhotoLibraryWindow>(*form_, "TForm41", [&web](PhotoLibraryWindow* made) {

@@ -8,6 +8,7 @@
 #include "platform/app_dir.h"
 #include "platform/http/http_fetch.h"
 #include "shell/settings_hub.h"
+#include "web/id_check.h"
 #include "web/picture_files.h"
 #include "web/profiles.h"
 #include "web/web_text.h"
@@ -294,6 +295,20 @@ void WebSubsystem::FetchImage(const std::string& url) {
     } else {
       emit statusText("Image download failed: " + (out.ok() ? out.result.error : std::string("failed")));
     }
+  });
+}
+
+void WebSubsystem::CheckId(const std::string& id) {
+  if (closed_ || id.empty()) return;
+  emit idCheckStatus("Checking.... ");
+  web::PageFetch fetch{services_.account, web::IdCheckRequest(id, services_.account, hub_.settings().cookie),
+                       connect_ms_, overall_ms_};
+  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
+    if (!out.ok() || !out.result.ok) {
+      emit idCheckStatus("Check failed: " + (out.ok() ? out.result.error : std::string("failed")));
+      return;
+    }
+    emit idCheckStatus(web::IdCheckVerdict(out.result.text, id));
   });
 }
 

@@ -53,6 +53,9 @@ class WebSubsystem : public QObject {
   // viewer.
   void FetchImage(const std::string& url);
 
+  // "User ID Check": the verdict comes as idCheckStatus.
+  void CheckId(const std::string& id);
+
   // The bulk profile-picture run over `users` (last first).
   void StartPictureRun(std::vector<std::string> users);
   // One tick of the one-second timer: starts fetches while fewer than
@@ -84,6 +87,8 @@ class WebSubsystem : public QObject {
   void profileReady(const std::string& path);
   // A picture saved as `path`, for the picture viewer.
   void pictureReady(const std::string& path);
+  // The "User ID Check" window's status text.
+  void idCheckStatus(const std::string& text);
 
  private:
   void ApplySettings();

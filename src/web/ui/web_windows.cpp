@@ -104,6 +104,25 @@ bool ProfileWindow::LoadPage(const std::string& path) {
   return true;
 }
 
+IdCheckWindow::IdCheckWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Check Yahoo ID To see if it has been taken.."));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ID to Check"), this));
+  IdField = new QLineEdit(this);
+  layout->addWidget(IdField);
+  CheckButton = new QPushButton(QStringLiteral("Check if ID has been created."), this);
+  layout->addWidget(CheckButton);
+  Status = new QLabel(QStringLiteral("Waiting..."), this);
+  Status->setTextFormat(Qt::PlainText);
+  layout->addWidget(Status);
+  connect(CheckButton, &QPushButton::clicked, this, [this] {
+    const std::string id = ToCp1252(IdField->text().trimmed());
+    if (!id.empty()) emit checkRequested(id);
+  });
+}
+
+void IdCheckWindow::SetStatus(const std::string& text) { Status->setText(FromCp1252(text)); }
+
 PhotoLibraryWindow::PhotoLibraryWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("User Photo Snap Shop Lib."));
   setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -65,6 +65,21 @@ class ProfileWindow : public QDialog {
   ProfileBrowser* Browser = nullptr;
 };
 
+// "Check Yahoo ID To see if it has been taken.." (TForm30).
+class IdCheckWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit IdCheckWindow(QWidget* parent = nullptr);
+  void SetStatus(const std::string& text);
+
+  QLineEdit* IdField = nullptr;
+  QPushButton* CheckButton = nullptr;
+  QLabel* Status = nullptr;
+
+ signals:
+  void checkRequested(const std::string& id);
+};
+
 // "User Photo Snap Shop Lib." (TForm41): the profile pictures, one shown
 // stretched with its profile page address.
 class PhotoLibraryWindow : public QDialog {

@@ -43,7 +43,7 @@ inline int Pictures(const QTextDocument& doc) {
 inline std::string WebServersConfig(devserver::DevServer& server) {
   std::string lines;
   for (const char* p : {"Search", "PublicAddress", "Weather", "Dictionary", "Acronym", "News", "Profile", "Picture",
-                        "Visagio", "Cheeta"}) {
+                        "Visagio", "Cheeta", "Account"}) {
     lines += std::string(p) + "Host=127.0.0.1\r\n" + p + "Port=" + std::to_string(server.web_port()) + "\r\n";
   }
   return lines;

@@ -6,6 +6,7 @@
 // clear message and leaves nothing half-written.
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -139,6 +140,27 @@ TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
   ASSERT_TRUE(root().commands().Run("view profile", CommandCall{"nobody_here"}));
   ASSERT_TRUE(Settled());
   EXPECT_EQ(form().StatusText(), "Profile of nobody_here not fetched: the server answered 404");
+}
+
+TEST_F(WebRunningTest, TheIdCheckWindowGivesTheServersVerdict) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(root().commands().Run("user id check"));
+  auto* w = qobject_cast<IdCheckWindow*>(form().SecondaryWindow("TForm30"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Status->text(), QStringLiteral("Waiting..."));
+  const std::pair<const char*, const char*> cases[] = {
+      {"fresh_name", "The ID has not been created!"},
+      {"taken_name", "The ID has been taken."},
+      {"bad_name", "Possible illegal Y!Chat ID, or yahoo is screwed, take ya pick :)"},
+      {"empty_name", "Check failed: the server gave no usable answer."},
+  };
+  for (const auto& [id, verdict] : cases) {
+    w->IdField->setText(QString::fromLatin1(id));
+    w->CheckButton->click();
+    EXPECT_TRUE(WaitFor([&] { return w->Status->text() == QString::fromLatin1(verdict); }))
+        << id << ": " << w->Status->text().toStdString();
+  }
 }
 
 TEST_F(WebRunningTest, TheBulkPictureRunFetchesEveryUserAndReportsTheEnd) {
