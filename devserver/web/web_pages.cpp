@@ -15,6 +15,24 @@ constexpr std::size_t kHugeBytes = 50u * 1024 * 1024;
 
 bool Starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// The text with its %XX escapes decoded (the client encodes every digit
+// of a profile id); in a query "+" is a blank.
+std::string Decoded(std::string_view text, bool plus_is_blank) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (plus_is_blank && text[i] == '+') {
+      out.push_back(' ');
+    } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 // The decoded value of `key` in a query ("a=b&c=d"); "+" is a blank.
 std::string QueryValue(std::string_view target, std::string_view key) {
   const std::size_t q = target.find('?');
@@ -25,40 +43,11 @@ std::string QueryValue(std::string_view target, std::string_view key) {
     const std::size_t end = std::min(query.find('&', pos), query.size());
     const std::string_view pair = query.substr(pos, end - pos);
     if (Starts(pair, key) && pair.size() > key.size() && pair[key.size()] == '=') {
-      std::string out;
-      const std::string_view v = pair.substr(key.size() + 1);
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '+') {
-          out.push_back(' ');
-        } else if (v[i] == '%' && i + 2 < v.size() && std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
-                   std::isxdigit(static_cast<unsigned char>(v[i + 2]))) {
-          out.push_back(static_cast<char>(std::stoi(std::string(v.substr(i + 1, 2)), nullptr, 16)));
-          i += 2;
-        } else {
-          out.push_back(v[i]);
-        }
-      }
-      return out;
+      return Decoded(pair.substr(key.size() + 1), /*plus_is_blank=*/true);
     }
     pos = end + 1;
   }
   return {};
-}
-
-// The path with its %XX escapes decoded (the client encodes every digit
-// of a profile id).
-std::string DecodedPath(std::string_view path) {
-  std::string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
-      out.push_back(static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(path[i]);
-    }
-  }
-  return out;
 }
 
 std::string Status(int code, std::string_view reason, std::string_view extra = {}, std::string_view body = {}) {
@@ -201,7 +190,7 @@ WebAnswer WebPages::Faulty(std::string_view page) const {
 std::optional<WebAnswer> WebPages::Answer(std::string_view head) {
   const std::string_view target = GetTarget(head);
   if (target.empty()) return std::nullopt;
-  const std::string decoded = DecodedPath(target.substr(0, target.find('?')));
+  const std::string decoded = Decoded(target.substr(0, target.find('?')), /*plus_is_blank=*/false);
   const std::string_view path = decoded;
   std::optional<std::string> page = Page(target);
   std::optional<WebAnswer> answer;
