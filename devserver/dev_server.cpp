@@ -64,6 +64,8 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return crvn::AnswerAddressFile(head, crvn_address);
   });
   for (const WebRoute& route : web_routes_) web_->AddRoute(route);
+  // Last: a profile page answers any "/<id>" the routes above left.
+  web_->AddRoute([this](std::string_view head, std::string_view) { return web_pages_.Answer(head); });
   if (!web_->Listen(options.bind_address, options.web_port)) {
     return fail(QStringLiteral("web login port %1: %2").arg(options.web_port).arg(web_->error()));
   }
@@ -73,6 +75,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   crvn_ = std::make_unique<crvn::CrvnServer>(accounts_);
   if (!crvn_->Listen(options.bind_address, options.crvn_chat_port, options.crvn_account_port, &mode_error))
     return fail(mode_error);
+  web_pages_.SetSelf(options.bind_address.toString().toStdString() + ":" + std::to_string(web_->port()));
   if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;
 }

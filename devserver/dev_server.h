@@ -21,6 +21,7 @@
 #include "devserver/relay/room_relay.h"
 #include "devserver/roles/rough_roles.h"
 #include "devserver/smileys/smiley_web.h"
+#include "devserver/web/web_pages.h"
 #include "devserver/rooms/room_directory.h"
 #include "devserver/rooms/room_lists_relay.h"
 #include "devserver/room_model.h"
@@ -106,6 +107,9 @@ class DevServer : public QObject {
   RoomListsRelay& room_lists() { return room_lists_; }
   // The scripted friend who says "hi"/"wb" and posts emotes.
   ScriptedFriend& scripted_friend() { return friend_; }
+  // The pages of the web look-ups, profiles, pictures and avatars, and
+  // their fault switch.
+  WebPages& web_pages() { return web_pages_; }
   // Adds a service to the web port (now or when it opens), after the
   // services the server brings itself.
   void AddWebRoute(WebRoute route);
@@ -120,6 +124,7 @@ class DevServer : public QObject {
   BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
   SmileyWeb smileys_;
+  WebPages web_pages_;
   RoomDirectory directory_{rooms_};
   RoomListsRelay room_lists_{relay_, directory_};
   ScriptedFriend friend_{rooms_, relay_};

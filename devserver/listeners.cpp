@@ -103,6 +103,27 @@ void WebLoginListener::OnNewConnection() {
 }
 
 void WebLoginListener::Send(QTcpSocket* socket, WebAnswer answer) {
+  if (answer.never_ends) {
+    socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
+    return;
+  }
+  if (answer.filler_bytes > 0) {
+    // The filler goes out a piece at a time as the socket drains.
+    socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
+    auto left = std::make_shared<std::size_t>(answer.filler_bytes);
+    const auto more = [socket, left] {
+      static const std::string piece(64 * 1024, 'x');
+      while (*left > 0 && socket->bytesToWrite() < 256 * 1024) {
+        const std::size_t n = std::min(piece.size(), *left);
+        socket->write(piece.data(), static_cast<qint64>(n));
+        *left -= n;
+      }
+      if (*left == 0 && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+    return;
+  }
   if (answer.pace_bytes == 0 || answer.bytes.size() <= answer.pace_bytes) {
     socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
     socket->disconnectFromHost();

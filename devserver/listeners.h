@@ -65,6 +65,11 @@ struct WebAnswer {
   std::string bytes;
   std::size_t pace_bytes = 0;
   int pace_ms = 0;
+  // After `bytes`, this many filler bytes, written as the client reads
+  // them (a huge body that is never held in memory).
+  std::size_t filler_bytes = 0;
+  // The connection stays open after the answer (a server that never ends).
+  bool never_ends = false;
 };
 
 // A service of the web port: the answer to a request (its head up to the

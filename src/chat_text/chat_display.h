@@ -96,6 +96,10 @@ class ChatDisplay {
   void SetOptions(const ChatDisplayOptions& options) { options_ = options; }
   const ChatDisplayOptions& Options() const { return options_; }
   void SetSmileys(SmileySource* smileys) { smileys_ = smileys; }
+  // Where the avatar pictures drawn before the speaker's ID come from.
+  void SetAvatarRtf(std::function<std::string(const std::string& file)> avatar_rtf) {
+    hooks_.avatarRtf = std::move(avatar_rtf);
+  }
 
   // Streams RTF in at the end (the selection is always there).
   void InsertRtf(std::string_view rtf);

@@ -26,6 +26,11 @@ struct HttpFetchJob {
   int connect_ms = 10000;
   int overall_ms = 20000;
   HttpAnswerLimits limits;
+  // Optional: an HTTP proxy to go through. The fetch connects to it instead
+  // and asks for a tunnel to host:port ("CONNECT host:port HTTP/1.0"); a
+  // 2xx answer opens it, anything else ends the fetch as kProxyRefused.
+  std::string proxy_host;  // empty: no proxy
+  quint16 proxy_port = 0;
   // Optional, called on the fetching thread: with 0 once the request is
   // sent, then with the number of answer bytes received so far after each
   // read. It must only hand the number on (an atomic, say).
@@ -39,6 +44,7 @@ enum class HttpFetchOutcome {
   kTimedOut,       // the overall deadline passed first
   kCancelled,
   kBadAnswer,      // the reader refused the answer (see failure)
+  kProxyRefused,   // the proxy did not open the tunnel
 };
 
 struct HttpFetchResult {
@@ -46,6 +52,7 @@ struct HttpFetchResult {
   HttpAnswerFailure failure = HttpAnswerFailure::kNone;
   int status = 0;
   std::string body;
+  std::string location;  // the Location header of a complete answer, if any
   bool answered() const { return outcome == HttpFetchOutcome::kAnswered; }
 };
 

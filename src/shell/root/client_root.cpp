@@ -156,6 +156,14 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   peer_->RegisterCommands(commands_);
   connect(peer_.get(), &PeerSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(peer_.get(), &PeerSubsystem::redLine, &d, [&d](const std::string& t) { d.WriteLine(t, true); });
+  // Web look-ups, profiles and avatars: results shown in the display or
+  // posted through the composer; the display draws the avatars they fetch.
+  web_ = std::make_unique<WebSubsystem>(hub);
+  web_->Install(incoming_);
+  web_->RegisterCommands(commands_);
+  connect(web_.get(), &WebSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+  connect(web_.get(), &WebSubsystem::post, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
+  d.display().SetAvatarRtf([this](const std::string& file) { return web_->avatars().PictureRtf(file); });
 }
 
 ClientRoot::~ClientRoot() {
@@ -173,6 +181,7 @@ void ClientRoot::Close() {
   chat_modes_->Close();
   packet_tools_->Close();
   peer_->Close();
+  web_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -31,6 +31,7 @@
 #include "protocol/modes/packet_tools_subsystem.h"
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
+#include "web/subsystem/web_subsystem.h"
 
 namespace zorbit {
 
@@ -72,6 +73,8 @@ class ClientRoot : public QObject {
   PacketToolsSubsystem& packetTools() { return *packet_tools_; }
   // The file share and the drawing game.
   PeerSubsystem& peer() { return *peer_; }
+  // Web look-ups, profiles, profile pictures and avatars.
+  WebSubsystem& web() { return *web_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -96,6 +99,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<ChatModesSubsystem> chat_modes_;
   std::unique_ptr<PacketToolsSubsystem> packet_tools_;
   std::unique_ptr<PeerSubsystem> peer_;
+  std::unique_ptr<WebSubsystem> web_;
   bool closed_ = false;
 };
 

@@ -83,10 +83,15 @@ void ShellApp::SaveEverything() {
   SaveLists(lists_, AppDir());
 }
 
-// The voice bar and the profile-picture queue come with their subsystems.
+// The voice bar comes with its subsystem.
 void ShellApp::UpdateVoiceButtons() {}
-void ShellApp::RunProfilePictureQueue() {}
-bool ShellApp::ProfilePictureQueueActive() const { return false; }
+void ShellApp::RunProfilePictureQueue() {
+  if (!root_) return;
+  root_->web().TickPictureRun();
+  const int open = root_->web().TakeRunCount();
+  if (open >= 0) clock_.open_threads = open;
+}
+bool ShellApp::ProfilePictureQueueActive() const { return root_ && root_->web().PictureRunWaiting(); }
 void ShellApp::SetInfoButtonText(const std::string& text) {
   if (form_) form_->SetInfoText(text);
 }

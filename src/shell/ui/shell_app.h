@@ -27,6 +27,8 @@ class QMessageBox;
 
 namespace zorbit {
 
+class ProfileWindow;
+
 class ChatDisplayMouse;
 class ClientRoot;
 class GlobalHotKeys;
@@ -150,6 +152,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindChatModes();
   // The file share and the drawing game: their windows and questions.
   void BindPeer();
+  // Web look-ups, profiles and pictures (web_binding.cpp).
+  void BindWeb();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).
@@ -208,6 +212,7 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   std::unique_ptr<RichEditChatPort> chat_port_;
   std::unique_ptr<ClientRoot> root_;
   ChatDisplayMouse* display_mouse_ = nullptr;  // owned by Richedit1
+  QPointer<ProfileWindow> profile_window_;    // the profile viewer, made on first use
 };
 
 }  // namespace zorbit

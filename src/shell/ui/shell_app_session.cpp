@@ -101,6 +101,7 @@ void ShellApp::StartSession() {
   BindAutomation();
   BindChatModes();
   BindPeer();
+  BindWeb();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
@@ -137,8 +138,9 @@ void ShellApp::ConnectDisplayMouse() {
       if (QAction* a = form_->MenuAction(path, caption)) menu.addAction(a);
     }
   };
-  // No picture fetcher exists yet: a picture address only shows its status.
-  h.downloadPicture = {};
+  h.downloadPicture = [this](const std::string& url) {
+    if (root_) root_->web().FetchImage(url);
+  };
   h.status = [this](const std::string& text) {
     if (form_) form_->SetStatusText(text, StatusTone::kNormal);
   };

@@ -114,6 +114,8 @@ void TForm1::BuildAlertBar(QWidget* top) {
   Panel9->setMinimumWidth(24);
   Panel10 = new QLabel(Q(kInitialStatusText), Panel3);  // `StatusBar`
   Panel10->setObjectName(QStringLiteral("Panel10"));
+  // Server and peer texts reach the status bar: never read as rich text.
+  Panel10->setTextFormat(Qt::PlainText);
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(15);
   Panel10->setFont(f);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <memory>
 #include <regex>
 #include <string>
@@ -25,6 +28,27 @@ namespace zorbit::testing {
 
 inline constexpr const char* kRunningRoom = "Zorbit Lounge:1";
 
+// Pictures embedded in a document (smileys, avatars).
+inline int Pictures(const QTextDocument& doc) {
+  int n = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().isImageFormat()) n += static_cast<int>(it.fragment().length());
+    }
+  }
+  return n;
+}
+
+// The [Servers] lines of the web look-ups, profiles and avatars.
+inline std::string WebServersConfig(devserver::DevServer& server) {
+  std::string lines;
+  for (const char* p : {"Search", "PublicAddress", "Weather", "Dictionary", "Acronym", "News", "Profile", "Picture",
+                        "Visagio", "Cheeta", "Account"}) {
+    lines += std::string(p) + "Host=127.0.0.1\r\n" + p + "Port=" + std::to_string(server.web_port()) + "\r\n";
+  }
+  return lines;
+}
+
 // The [Servers] lines of config.ini that point every role at `server`.
 inline std::string ServersConfig(devserver::DevServer& server) {
   const auto n = [](quint16 p) { return std::to_string(p); };
@@ -34,7 +58,7 @@ inline std::string ServersConfig(devserver::DevServer& server) {
          "\r\nYchtPort1=" + n(server.ycht_port1()) + "\r\nYchtPort2=" + n(server.ycht_port2()) +
          "\r\nCrvnHost=127.0.0.1\r\nCrvnPort=" + n(server.crvn_chat_port()) + "\r\nCrvnAccountPort=" +
          n(server.crvn_account_port()) + "\r\nCrvnAddressHost=127.0.0.1\r\nCrvnAddressPort=" + n(server.web_port()) +
-         "\r\n";
+         "\r\n" + WebServersConfig(server);
 }
 
 // The same as the root's server table.

@@ -22,17 +22,6 @@
 namespace zorbit::testing {
 namespace {
 
-// Pictures embedded in a document.
-int Pictures(const QTextDocument& doc) {
-  int n = 0;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      if (it.fragment().charFormat().isImageFormat()) n += static_cast<int>(it.fragment().length());
-    }
-  }
-  return n;
-}
-
 class SmileysRunningTest : public RunningClientTest {
  protected:
   std::string Images() { return FolderPath(DataFolder::RtfImages, dir_.path()); }

@@ -1,0 +1,310 @@
+// The web look-ups, profiles, pictures and avatars in the running client
+// against the bundled server: each look-up command shows or posts its
+// result; profiles show and pictures are cached; a picture link opens in
+// the viewer; another client's avatar shows beside its lines (directly
+// and through a real proxy); each of the server's fault switches gives a
+// clear message and leaves nothing half-written.
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "chat_text/composer_ui/input_rich_edit.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "running_client.h"
+#include "web/ui/web_windows.h"
+
+namespace zorbit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using devserver::WebFault;
+
+// Every file below `folder`, by name.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename().string());
+  return out;
+}
+
+class WebRunningTest : public RunningClientTest {
+ protected:
+  void Enter(const std::string& text) {
+    form().Richedit2->setPlainText(QString::fromStdString(text));
+    QTest::keyClick(form().Richedit2, Qt::Key_Return);
+  }
+  std::string Results() {
+    auto* w = qobject_cast<SearchResultsWindow*>(form().SecondaryWindow("TForm44"));
+    return w ? w->Results->toPlainText().toStdString() : std::string();
+  }
+  bool ResultsHave(const std::string& text) { return Results().find(text) != std::string::npos; }
+  bool ShownHas(const std::string& text) const { return Shown().find(text) != std::string::npos; }
+  std::string Home(const std::string& name) const { return dir_.path() + name; }
+  bool Settled() { return WaitFor([&] { return root().web().Idle(); }, 30000); }
+};
+
+TEST_F(WebRunningTest, EachLookupCommandShowsItsResult) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::pair<const char*, const char*> cases[] = {
+      {"/google>hello world", "Google Search Results for \"hello world\" are: http://site1.example/page , "
+                              "http://site2.example/page , http://site3.example/page , http://site4.example/page"},
+      {"/uk weather", "The Summary for uk weather: Sunny spells and a few showers in the south.Mild."},
+      {"/weather>Oslo", "Search For \"Oslo\" results: Oslo: 18 C, Cloudy later rain"},
+      {"/weather>nowhere", "Search For \"nowhere\" Found nothing"},
+      {"/dictionary>lemma", "Dictionary Search Results for \"lemma\" are: lemma n. a word that was looked up(more)"},
+      {"/dictionary>zzz", "Dictionary Search Results found nothing!"},
+      {"/acronym>ASAP", "Acronymn Results For \"ASAP\" are: As Soon As Possible, Always Say A Prayer, "
+                        "Another Silly Acronym Page"},
+      {"/news headlines", "UK headlines: headline number 1[1], headline number 2[2]"},
+      {"/headline>3", "Story 3 title: The text of the story."},
+  };
+  for (const auto& [command, result] : cases) {
+    Enter(command);
+    EXPECT_TRUE(WaitFor([&] { return ResultsHave(result); })) << command << "\n" << Results();
+  }
+  // A story number out of range sends nothing.
+  Enter("/headline>6");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(server_->web_pages().Requests("/news_headlines_story.asp"), 1);
+  // The public address is shown in the chat display.
+  Enter("/whatismyip");
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("Current IP: 127.0.0.1"); })) << Shown();
+  // "Post to chat" posts the results and empties the window.
+  auto* w = qobject_cast<SearchResultsWindow*>(form().SecondaryWindow("TForm44"));
+  ASSERT_NE(w, nullptr);
+  w->PostButton->click();
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("Google Search Results for \"hello world\""); })) << Shown();
+  EXPECT_EQ(Results(), "");
+}
+
+TEST_F(WebRunningTest, AddressConversionPostsTheAddressesToTheRoom) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  Enter("/url see http://www.localhost/page and www.no-such-host.invalid/x");
+  EXPECT_TRUE(WaitFor([&] {
+    return other.Received("see http://127.0.0.1/page and www.no-such-host.invalid/x");
+  }, 60000)) << Shown();
+}
+
+TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  Enter("/profile pic>user_1");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Home("ProfilePics/user_1.jpg")); }));
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(form().StatusText(), "Profile photos/user_1.jpg Loaded!");
+  Enter("/profile pic>user_1");  // cached: no request
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(server_->web_pages().Requests("/user_1"), 1);
+  EXPECT_EQ(server_->web_pages().Requests("/photos/user_1.jpg"), 1);
+  // The photo library lists it.
+  ASSERT_TRUE(root().commands().Run("view user lib"));
+  auto* library = qobject_cast<PhotoLibraryWindow*>(form().SecondaryWindow("TForm41"));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->List->count(), 1);
+  EXPECT_EQ(library->List->item(0)->text(), QStringLiteral("user_1.jpg"));
+  // Unsafe names build no cache path and send nothing.
+  Enter("/profile pic>../escape");
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(fs::exists(Home("escape.jpg")));
+
+  Enter("//profile>user_2");
+  EXPECT_TRUE(WaitFor([&] {
+    return ResultsHave("info...Last Updated: Dec 1, 2026 Name: Member user_2 Location: Loopback Age: 30 "
+                       "Marrital Status: Single Occupation: Tester Profile Pic: http://127.0.0.1:");
+  })) << Results();
+
+  ASSERT_TRUE(root().commands().Run("view profile", CommandCall{"user_3"}));
+  ProfileWindow* viewer = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (ProfileWindow* w : form().findChildren<ProfileWindow*>())
+      if (w->isVisible() && w->Browser->toPlainText().contains(QStringLiteral("Member user_3"))) viewer = w;
+    return viewer != nullptr;
+  }));
+  EXPECT_EQ(form().StatusText(), "Connected reading data in... Complete Launching Viewer");
+  ASSERT_TRUE(root().commands().Run("view profile", CommandCall{"nobody_here"}));
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(form().StatusText(), "Profile of nobody_here not fetched: the server answered 404");
+}
+
+TEST_F(WebRunningTest, TheIdCheckWindowGivesTheServersVerdict) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(root().commands().Run("user id check"));
+  auto* w = qobject_cast<IdCheckWindow*>(form().SecondaryWindow("TForm30"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Status->text(), QStringLiteral("Waiting..."));
+  const std::pair<const char*, const char*> cases[] = {
+      {"fresh_name", "The ID has not been created!"},
+      {"taken_name", "The ID has been taken."},
+      {"bad_name", "Possible illegal Y!Chat ID, or yahoo is screwed, take ya pick :)"},
+      {"empty_name", "Check failed: the server gave no usable answer."},
+  };
+  for (const auto& [id, verdict] : cases) {
+    w->IdField->setText(QString::fromLatin1(id));
+    w->CheckButton->click();
+    EXPECT_TRUE(WaitFor([&] { return w->Status->text() == QString::fromLatin1(verdict); }))
+        << id << ": " << w->Status->text().toStdString();
+  }
+}
+
+TEST_F(WebRunningTest, TheBulkPictureRunFetchesEveryUserAndReportsTheEnd) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  root().web().StartPictureRun({"user_a", "user_b", "user_c", "user_d", "user_e", "user_f", "user_g"});
+  EXPECT_TRUE(WaitFor([&] { return form().StatusText() == "Profile Picture Retriver Updated!"; }, 30000))
+      << form().StatusText();
+  for (const char* id : {"user_a", "user_d", "user_g"})
+    EXPECT_TRUE(fs::exists(Home(std::string("ProfilePics/") + id + ".jpg"))) << id;
+  EXPECT_EQ(root().web().TakeRunCount(), -1);
+}
+
+TEST_F(WebRunningTest, APictureLinkOpensInTheViewer) {
+  StartLoggedIn([](SettingsModel& s) { s.quickPic = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  const std::string url = "http://127.0.0.1:" + std::to_string(server_->web_port()) + "/photos/snap.jpg";
+  other.Say("look " + url);
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("photos/snap.jpg"); }));
+  TMyRichEdit& edit = *form().Richedit1;
+  const int at = edit.document()->toPlainText().lastIndexOf(QStringLiteral("snap.jpg"));
+  ASSERT_GE(at, 0);
+  QTextCursor c(edit.document());
+  c.setPosition(at + 2);
+  edit.setTextCursor(c);
+  edit.ensureCursorVisible();
+  const QPoint p = edit.cursorRect(c).center();
+  QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  QuickPicViewer* viewer = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    viewer = qobject_cast<QuickPicViewer*>(form().SecondaryWindow("TForm42"));
+    return viewer && viewer->isVisible() && viewer->HasPicture();
+  })) << form().StatusText();
+  EXPECT_TRUE(fs::exists(Home("Cache/snap.jpg")));
+}
+
+TEST_F(WebRunningTest, AnotherClientsAvatarShowsBesideItsLines) {
+  StartLoggedIn([](SettingsModel& s) { s.visagioOn = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser([](SettingsModel& s) { s.visagioPicture = "Kitty"; });
+  const int before = Pictures(*form().Richedit1->document());
+  other.Say("first line");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("first line"); }));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Home("visagio/kitty.bmp")); }));
+  other.Say("second line");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("second line"); }));
+  EXPECT_GE(Pictures(*form().Richedit1->document()), before + 1);
+  for (int i = 0; i < 5; ++i) other.Say("more " + std::to_string(i));
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("more 4"); }));
+  EXPECT_EQ(server_->web_pages().Requests("/~zorbit/visagio_pgg/avas/kitty.jpg"), 1);
+}
+
+// tinyproxy on a loopback port, allowed to tunnel to one port only.
+QString TinyproxyPath() {
+  const QString found = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
+  if (!found.isEmpty()) return found;
+  for (const char* p : {"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
+    if (QFileInfo(QString::fromLatin1(p)).isExecutable()) return QString::fromLatin1(p);
+  return {};
+}
+
+TEST_F(WebRunningTest, AnAvatarComesThroughTheProxy) {
+  if (TinyproxyPath().isEmpty()) GTEST_SKIP() << "tinyproxy is not installed";
+  TempDir proxy_dir;
+  quint16 proxy_port = 0;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    proxy_port = probe.serverPort();
+  }
+  QProcess proxy;
+  StartWithServerReady({}, [](SettingsModel& s) { s.visagioOn = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); }));
+  WriteFile(proxy_dir.File("tinyproxy.conf"), "Port " + std::to_string(proxy_port) +
+                                                  "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
+                                                  "ConnectPort " + std::to_string(server_->web_port()) + "\n");
+  proxy.start(TinyproxyPath(), {QStringLiteral("-d"), QStringLiteral("-c"),
+                                QString::fromStdString(proxy_dir.File("tinyproxy.conf"))});
+  ASSERT_TRUE(proxy.waitForStarted(15000));
+  ASSERT_TRUE(WaitFor([&] {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), proxy_port);
+    const bool ok = s.waitForConnected(100);
+    s.abort();
+    return ok;
+  }));
+  SettingsModel& s = hub().settings();
+  s.proxyOn = true;
+  s.proxyAddress = "127.0.0.1";
+  s.proxyPort = std::to_string(proxy_port);
+  hub().Changed(SettingsGroup::kConnection);
+  root().web().avatars().RequestAvatar(AvatarKind::Visagio, "proxied");
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(fs::exists(Home("visagio/proxied.bmp")));
+  EXPECT_EQ(server_->web_pages().Requests("/~zorbit/visagio_pgg/avas/proxied.jpg"), 1);
+  proxy.terminate();
+  proxy.waitForFinished(3000);
+}
+
+TEST_F(WebRunningTest, EachFaultSwitchGivesAClearMessageAndNothingHalfWritten) {
+  StartLoggedIn([](SettingsModel& s) { s.visagioOn = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  root().web().SetTimeouts(10000, 2500);
+  const std::pair<WebFault, const char*> cases[] = {
+      {WebFault::kNotFound, "Web look-up failed: the server answered 404"},
+      {WebFault::kFound, "Web look-up failed: the server answered 302"},
+      {WebFault::kNeverEnds, "Web look-up failed: no complete answer in time"},
+      {WebFault::kOneBytePerSecond, "Web look-up failed: no complete answer in time"},
+      {WebFault::kHuge, "Web look-up failed: unusable answer (body too large)"},
+  };
+  int n = 0;
+  for (const auto& [fault, message] : cases) {
+    server_->web_pages().SetFault(fault);
+    const std::string id = "user_f" + std::to_string(++n);
+    Enter("/dictionary>word" + std::to_string(n));
+    Enter("/profile pic>" + id);
+    root().web().avatars().RequestAvatar(AvatarKind::Visagio, "fault" + std::to_string(n));
+    EXPECT_TRUE(WaitFor([&] { return ShownHas(message); }, 30000)) << message << "\n" << Shown();
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(fs::exists(Home("ProfilePics/" + id + ".jpg")));
+    EXPECT_FALSE(fs::exists(Home("ProfilePics/" + id + ".jpg.$$$")));
+    EXPECT_FALSE(fs::exists(Home("visagio/fault" + std::to_string(n) + ".jpg")));
+  }
+  // A page without markers shows at most one capped line.
+  server_->web_pages().SetFault(WebFault::kNoMarkers);
+  Enter("/weather>Oslo");
+  ASSERT_TRUE(WaitFor([&] { return ResultsHave("Search For \"Oslo\" results: zzz"); })) << Results();
+  EXPECT_LE(Results().size(), 610u);
+  Enter("/whatismyip");
+  EXPECT_TRUE(WaitFor([&] { return ShownHas("Web look-up failed: the page named no IPv4 address"); }));
+  // Nothing half-written anywhere.
+  for (const char* folder : {"ProfilePics", "Cache", "visagio"}) {
+    for (const std::string& file : FilesIn(Home(folder))) {
+      const bool partial = file.size() > 4 && file.substr(file.size() - 4) == ".$$$";
+      // Only the avatars' failure markers, empty, are left.
+      if (partial) {
+        EXPECT_EQ(fs::file_size(Home(std::string(folder) + "/" + file)), 0u) << file;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorbit::testing
