@@ -65,6 +65,12 @@ struct WebAnswer {
   std::string bytes;
   std::size_t pace_bytes = 0;
   int pace_ms = 0;
+  // The first `first_piece` bytes go out alone, the rest `pace_ms` later
+  // (an answer cut within its status line).
+  std::size_t first_piece = 0;
+  // The connection stays open after the answer (a server that never
+  // closes); it ends when the client closes it.
+  bool keep_open = false;
 };
 
 // A service of the web port: the answer to a request (its head up to the

@@ -83,6 +83,11 @@ std::optional<WebAnswer> SmileyWeb::Answer(std::string_view head) {
   if (!Starts(target, kPrefix)) return std::nullopt;
   ++requests_[std::string(target)];
   const std::string_view name = target.substr(kPrefix.size());
+  if (name == "smileyref.txt" && table_missing_) {
+    const std::string page = "<html><body><h1>404 Not Found</h1><p>" + std::string(450, '.') + "</p></body></html>";
+    return WebAnswer{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: " + std::to_string(page.size()) +
+                     "\r\n\r\n" + page};
+  }
   if (name == "smileyref.txt") return WebAnswer{OkAnswer(table_)};
   if (!SafeName(name) || Starts(name, "gone_")) {
     return WebAnswer{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 9\r\n\r\nNot Found"};
