@@ -135,6 +135,11 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   chat_modes_->RegisterCommands(commands_);
   packet_tools_->RegisterCommands(commands_);
   connect(chat_modes_.get(), &ChatModesSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
+
+  // Updates: "Get Latest Build" fetches the smiley table too.
+  update_ = std::make_unique<UpdateSubsystem>(hub);
+  update_->RegisterCommands(commands_);
+  update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
 }
 
 ClientRoot::~ClientRoot() {
@@ -151,6 +156,7 @@ void ClientRoot::Close() {
   room_lists_->Close();
   chat_modes_->Close();
   packet_tools_->Close();
+  update_->Close();
   composer_->Close();
   connections_->Close();
 }

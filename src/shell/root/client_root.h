@@ -30,6 +30,7 @@
 #include "protocol/modes/packet_tools_subsystem.h"
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
+#include "shell/update/update_subsystem.h"
 
 namespace zorbit {
 
@@ -69,6 +70,8 @@ class ClientRoot : public QObject {
   ChatModesSubsystem& chatModes() { return *chat_modes_; }
   // The packet viewer's tap and the deconstructor.
   PacketToolsSubsystem& packetTools() { return *packet_tools_; }
+  // The update check, "/update" and the start of zorbitupdate.
+  UpdateSubsystem& update() { return *update_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -92,6 +95,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<AutomationSubsystem> automation_;
   std::unique_ptr<ChatModesSubsystem> chat_modes_;
   std::unique_ptr<PacketToolsSubsystem> packet_tools_;
+  std::unique_ptr<UpdateSubsystem> update_;
   bool closed_ = false;
 };
 

@@ -148,6 +148,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The CRVN address look-up of the login dialog, the account windows and
   // the packet debug windows (chat_modes_binding.cpp).
   void BindChatModes();
+  // The update check's window, its question and the updater's close
+  // request (update_binding.cpp).
+  void BindUpdates();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

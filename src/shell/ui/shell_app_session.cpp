@@ -100,6 +100,7 @@ void ShellApp::StartSession() {
   BindRoomLists();
   BindAutomation();
   BindChatModes();
+  BindUpdates();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {
