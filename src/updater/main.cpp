@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "release_key.h"
@@ -11,6 +12,10 @@
 #include "updater_window.h"
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  // Status lines go to stderr, which may be a pipe nobody reads any more.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   QApplication app(argc, argv);
   using namespace zorbitupdate;
   UpdaterWindow window;

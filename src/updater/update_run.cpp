@@ -26,8 +26,8 @@ UpdateRun::UpdateRun(UpdateSetup setup, UpdaterView& view, QObject* parent)
   stall_.setSingleShot(true);
   give_up_.setSingleShot(true);
   connect(&stall_, &QTimer::timeout, this, [this] {
+    // End first: the abort below must not read as the server's close.
     if (reader_ && reader_->state() == AnswerState::kNeedsMore) {
-      socket_->abort();
       End(RunOutcome::kFailed, "The server stopped sending; nothing was installed.");
     }
   });
@@ -44,6 +44,13 @@ void UpdateRun::Status(const std::string& text) {
 
 void UpdateRun::Start() {
   beacon_ = BeaconName(setup_.program_folder);
+  // One run per program folder: two would write the same temporary file.
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(setup_.program_folder + ".zorbitupdate.lock"));
+  if (!lock_->tryLock(0)) {
+    lock_.reset();
+    End(RunOutcome::kUpToDate, "Another update is already running.");
+    return;
+  }
   if (!setup_.argument.empty()) {
     const std::optional<std::string> name = ConfinedFileName(setup_.argument);
     if (!name) {
@@ -106,6 +113,12 @@ void UpdateRun::Fetch(const std::string& name, std::uint64_t max_body, Sink sink
         return true;
       },
       max_body);
+  // The previous connection may be the one whose signal runs this: it goes
+  // once control is back in the event loop.
+  if (socket_) {
+    QObject::disconnect(socket_.get(), nullptr, this, nullptr);
+    socket_.release()->deleteLater();
+  }
   socket_ = std::make_unique<QTcpSocket>();
   QTcpSocket* socket = socket_.get();
   const int stall_ms = setup_.source.stall_seconds * 1000;

@@ -14,6 +14,7 @@
 //    is started.
 // Nothing is installed from an answer the strict reader refuses.
 #include <QHostAddress>
+#include <QLockFile>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -55,7 +56,8 @@ struct UpdateSetup {
 
 enum class RunOutcome {
   kInstalled,   // the new client runs, or the named file is in place
-  kUpToDate,    // the published build is not newer than the running one
+  kUpToDate,    // the published build is not newer than the running one,
+                // or another run of the updater has the folder
   kFailed,      // nothing changed (or the old client was put back)
 };
 
@@ -97,6 +99,7 @@ class UpdateRun : public QObject {
   UpdateSetup setup_;
   UpdaterView& view_;
   std::string beacon_;
+  std::unique_ptr<QLockFile> lock_;
   RunningClient client_;
   QHostAddress address_;
   std::unique_ptr<QTcpSocket> socket_;
