@@ -1,5 +1,7 @@
 #include "devserver/update/update_web.h"
 
+#include "devserver/hex_text.h"
+
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -7,17 +9,6 @@
 
 namespace zorbit::devserver {
 namespace {
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
-  }
-  return out;
-}
 
 std::string Sha256(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -66,13 +57,13 @@ void UpdateWeb::SetRelease(std::string build, std::string executable, std::strin
   build_ = std::move(build);
   executable_ = std::move(executable);
   const std::string values = "build=" + build_ + "\nlength=" + std::to_string(executable_.size()) +
-                             "\nsha256=" + Hex(Sha256(executable_)) + "\n";
+                             "\nsha256=" + HexText(Sha256(executable_)) + "\n";
   // The signed text names the file and the values, as the updater rebuilds it.
   const std::string signature = Sign(seed, "zorbitupdate release\nfile=zorbit\n" + values);
-  note_ = values + "signature=" + Hex(signature) + "\n";
+  note_ = values + "signature=" + HexText(signature) + "\n";
   std::string forged = signature;
   if (!forged.empty()) forged[0] = static_cast<char>(forged[0] ^ 1);
-  bad_note_ = values + "signature=" + Hex(forged) + "\n";
+  bad_note_ = values + "signature=" + HexText(forged) + "\n";
 }
 
 std::string UpdateWeb::BuildInfo() const {

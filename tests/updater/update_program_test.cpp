@@ -28,7 +28,8 @@ using testing::TempDir;
 using testing::WriteFile;
 namespace fs = std::filesystem;
 
-constexpr int kLongWaitMs = 120000;
+// Generous: the sanitizer build of the client is large and slow to start.
+constexpr int kLongWaitMs = 300000;
 
 bool Executable(const std::string& path) {
   std::error_code ec;
@@ -94,7 +95,7 @@ class UpdateProgramTest : public ::testing::Test {
               ReadFile(folder_ + "config.ini") + "[Servers]\r\nMessengerPort1=" + n(server_.messenger_port()) +
                   "\r\nMessengerPort2=" + n(server_.messenger_port()) + "\r\nWebLoginPort=" + n(server_.web_port()) +
                   "\r\nSmileyPort=" + n(server_.web_port()) + "\r\nUpdatePort=" + n(server_.web_port()) +
-                  "\r\nUpdateStallSeconds=3\r\n");
+                  "\r\nUpdateStallSeconds=5\r\n");
   }
 
   std::string Client() const { return folder_ + "zorbit"; }
@@ -182,6 +183,9 @@ struct FaultCase {
 
 TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage) {
   WriteSettings(/*log_in_and_update=*/false);
+  // None of these installs anything, so a small release does.
+  const std::string seed = zorbitupdate::FromHex(testing::kTestSigningSeedHex).value();
+  server_.updates().SetRelease(ZORBIT_NEXT_BUILD, std::string(1 << 20, 'x'), seed);
   Start(old_client_, Client());
   ASSERT_TRUE(WaitFor([&] { return Hello().has_value(); }, kLongWaitMs));
   const qint64 pid = Hello()->pid;
@@ -211,7 +215,7 @@ TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage)
 
   // An older (or the same) build, however well signed, is never installed.
   server_.updates().SetFault(F::kNone);
-  server_.updates().SetRelease("203", next_, zorbitupdate::FromHex(testing::kTestSigningSeedHex).value());
+  server_.updates().SetRelease("203", next_, seed);
   QProcess updater;
   Start(updater, Updater());
   ASSERT_TRUE(WaitFor([&] { return updater.state() == QProcess::NotRunning; }, kLongWaitMs));
