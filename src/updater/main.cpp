@@ -38,9 +38,11 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &run, &UpdateRun::Start);
   if (const char* ms = std::getenv("ZORBIT_QUIT_AFTER_MS"); ms && *ms) {
     const int delay = std::atoi(ms);
-    QTimer::singleShot(delay > 0 ? delay : 0, &window, [&window, &run] {
+    // A quit asked for (smoke tests) is a normal end.
+    QTimer::singleShot(delay > 0 ? delay : 0, &window, [&window, &run, &exit_code] {
       run.Cancel();
       window.close();
+      exit_code = 0;
     });
   }
   const int code = app.exec();
