@@ -57,6 +57,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return std::nullopt;
   });
   web_->AddRoute([this](std::string_view head, std::string_view) { return smileys_.Answer(head); });
+  web_->AddRoute([this](std::string_view head, std::string_view) { return updates_.Answer(head); });
   web_->AddRoute([this](std::string_view head, std::string_view body) { return directory_.Answer(head, body); });
   // The CRVN address file names the CRVN server on the bind address.
   const std::string crvn_address = options.bind_address.toString().toStdString();

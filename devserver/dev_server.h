@@ -22,6 +22,7 @@
 #include "devserver/roles/rough_roles.h"
 #include "devserver/smileys/smiley_web.h"
 #include "devserver/web/web_pages.h"
+#include "devserver/update/update_web.h"
 #include "devserver/rooms/room_directory.h"
 #include "devserver/rooms/room_lists_relay.h"
 #include "devserver/room_model.h"
@@ -105,6 +106,9 @@ class DevServer : public QObject {
   // rooms between the clients.
   RoomDirectory& directory() { return directory_; }
   RoomListsRelay& room_lists() { return room_lists_; }
+  // The build information, the signed release and the named files of the
+  // update folder, with their fault switches.
+  UpdateWeb& updates() { return updates_; }
   // The scripted friend who says "hi"/"wb" and posts emotes.
   ScriptedFriend& scripted_friend() { return friend_; }
   // The pages of the web look-ups, profiles, pictures and avatars, and
@@ -125,6 +129,7 @@ class DevServer : public QObject {
   roles::RoughRoles roles_{rooms_, relay_};
   SmileyWeb smileys_;
   WebPages web_pages_;
+  UpdateWeb updates_;
   RoomDirectory directory_{rooms_};
   RoomListsRelay room_lists_{relay_, directory_};
   ScriptedFriend friend_{rooms_, relay_};

@@ -103,8 +103,13 @@ void WebLoginListener::OnNewConnection() {
 }
 
 void WebLoginListener::Send(QTcpSocket* socket, WebAnswer answer) {
-  if (answer.never_ends) {
-    socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
+  if (answer.first_piece > 0 && answer.first_piece < answer.bytes.size()) {
+    socket->write(answer.bytes.data(), static_cast<qint64>(answer.first_piece));
+    socket->flush();
+    answer.bytes.erase(0, answer.first_piece);
+    answer.first_piece = 0;
+    QTimer::singleShot(std::max(1, answer.pace_ms), socket,
+                       [this, socket, rest = std::move(answer)]() mutable { Send(socket, std::move(rest)); });
     return;
   }
   if (answer.filler_bytes > 0) {
@@ -126,7 +131,7 @@ void WebLoginListener::Send(QTcpSocket* socket, WebAnswer answer) {
   }
   if (answer.pace_bytes == 0 || answer.bytes.size() <= answer.pace_bytes) {
     socket->write(answer.bytes.data(), static_cast<qint64>(answer.bytes.size()));
-    socket->disconnectFromHost();
+    if (!answer.keep_open) socket->disconnectFromHost();
     return;
   }
   // A slow server: one piece per tick; the timer goes with the socket.

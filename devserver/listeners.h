@@ -68,8 +68,12 @@ struct WebAnswer {
   // After `bytes`, this many filler bytes, written as the client reads
   // them (a huge body that is never held in memory).
   std::size_t filler_bytes = 0;
-  // The connection stays open after the answer (a server that never ends).
-  bool never_ends = false;
+  // The first `first_piece` bytes go out alone, the rest `pace_ms` later
+  // (an answer cut within its status line).
+  std::size_t first_piece = 0;
+  // The connection stays open after the answer (a server that never
+  // closes); it ends when the client closes it.
+  bool keep_open = false;
 };
 
 // A service of the web port: the answer to a request (its head up to the

@@ -14,6 +14,8 @@ packages=(
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # A private session bus for the media player tests (MPRIS over QtDBus).
   dbus-daemon
+  # zorbitupdate checks release signatures (Ed25519) and hashes (SHA-256).
+  libssl-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "devserver/smileys/smiley_web.h"
 
+#include "devserver/hex_text.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -16,17 +18,6 @@ constexpr std::string_view kTable =
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
-  }
-  return out;
 }
 
 bool SafeName(std::string_view name) {
@@ -70,7 +61,7 @@ std::string SmileyWeb::PictureFragment(std::string_view name) {
       dib.push_back(frame ? '\xff' : r);
     }
   }
-  return "{\\rtf1 {\\pict\\dibitmap " + Hex(dib) + " }}";
+  return "{\\rtf1 {\\pict\\dibitmap " + HexText(dib) + " }}";
 }
 
 int SmileyWeb::Requests(const std::string& path) const {
@@ -83,6 +74,11 @@ std::optional<WebAnswer> SmileyWeb::Answer(std::string_view head) {
   if (!Starts(target, kPrefix)) return std::nullopt;
   ++requests_[std::string(target)];
   const std::string_view name = target.substr(kPrefix.size());
+  if (name == "smileyref.txt" && table_missing_) {
+    const std::string page = "<html><body><h1>404 Not Found</h1><p>" + std::string(450, '.') + "</p></body></html>";
+    return WebAnswer{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: " + std::to_string(page.size()) +
+                     "\r\n\r\n" + page};
+  }
   if (name == "smileyref.txt") return WebAnswer{OkAnswer(table_)};
   if (!SafeName(name) || Starts(name, "gone_")) {
     return WebAnswer{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 9\r\n\r\nNot Found"};

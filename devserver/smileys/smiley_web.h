@@ -29,6 +29,8 @@ class SmileyWeb {
   // The table text served (tests may change it).
   void SetTable(std::string text) { table_ = std::move(text); }
   const std::string& table() const { return table_; }
+  // The table answers "404" with a long error page instead.
+  void SetTableMissing(bool missing) { table_missing_ = missing; }
   // How often a path ("/~zorbit/rtfimages/y_01") was asked for.
   int Requests(const std::string& path) const;
 
@@ -37,6 +39,7 @@ class SmileyWeb {
 
  private:
   std::string table_;
+  bool table_missing_ = false;
   std::map<std::string, int> requests_;
 };
 

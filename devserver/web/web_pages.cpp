@@ -174,7 +174,7 @@ WebAnswer WebPages::Faulty(std::string_view page) const {
     case WebFault::kNoMarkers: return WebAnswer{OkAnswer(std::string(3000, 'z'), "text/html")};
     case WebFault::kNeverEnds: {
       WebAnswer a{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\npartial"};
-      a.never_ends = true;
+      a.keep_open = true;
       return a;
     }
     case WebFault::kOneBytePerSecond: return WebAnswer{OkAnswer(page, "text/html"), 1, 1000};

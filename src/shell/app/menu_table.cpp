@@ -83,7 +83,7 @@ constexpr MenuEntry kMenu[] = {
     {"Messenger", "Launch Voice", nullptr},
     {"Messenger", "Start My WebCam", nullptr},
     {"Messenger", "Enable AntiBoot Mode", "antiboot mode"},
-    {"", "Updates", nullptr},  // a menu-bar entry of its own
+    {"", "Updates", "updates"},  // a menu-bar entry of its own
     {"Color Schemes", "Default", "colour scheme", false, true, 0},
     {"Color Schemes", "A Touch of Blue", "colour scheme", false, true, 1},
     {"Color Schemes", "Purple as Purple Does", "colour scheme", false, true, 2},

@@ -164,6 +164,10 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(web_.get(), &WebSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(web_.get(), &WebSubsystem::post, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
   d.display().SetAvatarRtf([this](const std::string& file) { return web_->avatars().PictureRtf(file); });
+  // Updates: "Get Latest Build" fetches the smiley table too.
+  update_ = std::make_unique<UpdateSubsystem>(hub);
+  update_->RegisterCommands(commands_);
+  update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
 }
 
 ClientRoot::~ClientRoot() {
@@ -182,6 +186,7 @@ void ClientRoot::Close() {
   packet_tools_->Close();
   peer_->Close();
   web_->Close();
+  update_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -32,6 +32,7 @@
 #include "protocol/subsystem/connection_subsystem.h"
 #include "protocol/subsystem/login_subsystem.h"
 #include "web/subsystem/web_subsystem.h"
+#include "shell/update/update_subsystem.h"
 
 namespace zorbit {
 
@@ -75,6 +76,8 @@ class ClientRoot : public QObject {
   PeerSubsystem& peer() { return *peer_; }
   // Web look-ups, profiles, profile pictures and avatars.
   WebSubsystem& web() { return *web_; }
+  // The update check, "/update" and the start of zorbitupdate.
+  UpdateSubsystem& update() { return *update_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -100,6 +103,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<PacketToolsSubsystem> packet_tools_;
   std::unique_ptr<PeerSubsystem> peer_;
   std::unique_ptr<WebSubsystem> web_;
+  std::unique_ptr<UpdateSubsystem> update_;
   bool closed_ = false;
 };
 

@@ -154,6 +154,9 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindPeer();
   // Web look-ups, profiles and pictures (web_binding.cpp).
   void BindWeb();
+  // The update check's window, its question and the updater's close
+  // request (update_binding.cpp).
+  void BindUpdates();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

@@ -102,6 +102,7 @@ void ShellApp::StartSession() {
   BindChatModes();
   BindPeer();
   BindWeb();
+  BindUpdates();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

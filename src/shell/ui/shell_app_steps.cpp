@@ -256,7 +256,7 @@ void ShellApp::Run(StartStep step) {
       }
       break;
     case StartStep::kShowLoginDialog: root_->login().ShowLoginDialog(); break;
-    case StartStep::kUpdateCheck: break;  // the update check comes with the updater
+    case StartStep::kUpdateCheck: root_->update().CheckLatestVersion(); break;
     case StartStep::kAutoConnect: root_->login().AutoConnect(); break;
     case StartStep::kLoadEncryptionLibrary: root_->login().LoadEncryptionLibrary(); break;
     case StartStep::kCookieLogin: root_->login().StartCookieLogin(); break;

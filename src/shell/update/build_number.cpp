@@ -1,0 +1,7 @@
+#include "shell/update/build_number.h"
+
+namespace zorbit {
+
+const char* ClientBuildNumber() { return ZORBIT_BUILD_NUMBER; }
+
+}  // namespace zorbit
