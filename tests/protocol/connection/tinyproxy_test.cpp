@@ -2,79 +2,19 @@
 // port with a configuration of the test's own, stopped at the end.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-
 #include "connection_support.h"
 #include "protocol/connection/connection_texts.h"
-#include "support/temp_dir.h"
+#include "support/tinyproxy.h"
 
 namespace zorbit::testing {
 namespace {
 
 using M = ConnectionMode;
 
-QString TinyproxyPath() {
-  const QString found = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-  if (!found.isEmpty()) return found;
-  for (const char* p : {"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
-    if (QFileInfo(QString::fromLatin1(p)).isExecutable()) return QString::fromLatin1(p);
-  return {};
-}
-
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-  return s.serverPort();
-}
-
-// One tinyproxy process for one test.
-class Tinyproxy {
- public:
-  // connect_port: the one port CONNECT may reach.
-  bool Start(quint16 connect_port) {
-    port_ = FreePort();
-    const std::string conf = dir_.File("tinyproxy.conf");
-    WriteFile(conf, "Port " + std::to_string(port_) +
-                        "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
-                        "LogLevel Info\nConnectPort " +
-                        std::to_string(connect_port) + "\n");
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(TinyproxyPath(),
-                   {QStringLiteral("-d"), QStringLiteral("-c"), QString::fromStdString(conf)});
-    if (!process_.waitForStarted(15000)) return false;
-    // Ready when its port accepts.
-    return WaitUntil([&] {
-      QTcpSocket probe;
-      probe.connectToHost(QStringLiteral("127.0.0.1"), port_);
-      const bool ok = probe.waitForConnected(100);
-      probe.abort();
-      return ok || process_.state() == QProcess::NotRunning;
-    }) && process_.state() == QProcess::Running;
-  }
-  ~Tinyproxy() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(3000)) {
-        process_.kill();
-        process_.waitForFinished(3000);
-      }
-    }
-  }
-  quint16 port() const { return port_; }
-  std::string Log() { return process_.readAll().toStdString(); }
-
- private:
-  TempDir dir_;
-  QProcess process_;
-  quint16 port_ = 0;
-};
-
 class TinyproxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (TinyproxyPath().isEmpty())
+    if (Tinyproxy::Path().isEmpty())
       GTEST_SKIP() << "tinyproxy is not installed (apt-get install tinyproxy); "
                       "the real-proxy tunnel tests are skipped";
   }
@@ -83,7 +23,7 @@ class TinyproxyTest : public ::testing::Test {
 TEST_F(TinyproxyTest, TunnelCarriesTheLoginAndTheServersPackets) {
   ScriptedPeer server;
   Tinyproxy proxy;
-  ASSERT_TRUE(proxy.Start(server.port())) << proxy.Log();
+  ASSERT_TRUE(proxy.Start({server.port()})) << proxy.Log();
 
   RecordingView view;
   RecordingSink sink;
@@ -113,7 +53,7 @@ TEST_F(TinyproxyTest, RefusedConnectShowsTheProxyMessage) {
   Tinyproxy proxy;
   // CONNECT is allowed to another port only.
   const quint16 other = server.port() == 65535 ? 1 : server.port() + 1;
-  ASSERT_TRUE(proxy.Start(other)) << proxy.Log();
+  ASSERT_TRUE(proxy.Start({other})) << proxy.Log();
 
   RecordingView view;
   RecordingSink sink;

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
 
@@ -21,6 +18,7 @@
 #include "protocol/ymsg_header.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
+#include "support/tinyproxy.h"
 
 namespace zorbit {
 namespace {
@@ -51,50 +49,6 @@ struct LoginDispatcher : PacketSink {
   }
 };
 
-// A tinyproxy on a free loopback port that tunnels to `ports`.
-class Tinyproxy {
- public:
-  static constexpr const char* kBinary = "/usr/bin/tinyproxy";
-
-  bool Start(const std::vector<quint16>& ports, const std::string& folder) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return false;
-    port_ = probe.serverPort();
-    probe.close();
-    std::string conf = "Port " + std::to_string(port_) + "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n";
-    conf += "MaxClients 20\nLogLevel Critical\n";
-    for (quint16 p : ports) conf += "ConnectPort " + std::to_string(p) + "\n";
-    const QString path = QString::fromStdString(folder + "tinyproxy.conf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(conf.data(), static_cast<qint64>(conf.size()));
-    file.close();
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QString::fromLatin1(kBinary), {QStringLiteral("-d"), QStringLiteral("-c"), path});
-    if (!process_.waitForStarted(15000)) return false;
-    // Ready once it accepts connections.
-    return WaitFor([&] {
-      QTcpSocket s;
-      s.connectToHost(QHostAddress::LocalHost, port_);
-      const bool ok = s.waitForConnected(100);
-      s.abort();
-      return ok || process_.state() == QProcess::NotRunning;
-    }) && process_.state() == QProcess::Running;
-  }
-  ~Tinyproxy() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(3000)) process_.kill();
-      process_.waitForFinished(3000);
-    }
-  }
-  quint16 port() const { return port_; }
-
- private:
-  QProcess process_;
-  quint16 port_ = 0;
-};
-
 struct Rig {
   testing::TempDir dir;
   devserver::DevServer server;
@@ -106,7 +60,7 @@ struct Rig {
   testing::RecordingLoginView view;
   std::unique_ptr<LoginSession> session;
   std::vector<std::string> raw_out;  // what went out, as the packet viewer sees it
-  std::unique_ptr<Tinyproxy> proxy;
+  std::unique_ptr<testing::Tinyproxy> proxy;
 
   bool Start(bool via_proxy) {
     devserver::DevServerOptions options = devserver::AnyFreePorts();
@@ -121,8 +75,8 @@ struct Rig {
     session->SetLibraryFolder(dir.path());
     WebLoginTarget web{"127.0.0.1", std::to_string(server.web_port()), {}, 10000};
     if (via_proxy) {
-      proxy = std::make_unique<Tinyproxy>();
-      if (!proxy->Start({server.messenger_port(), server.dhtml_port(), server.web_port()}, dir.path())) return false;
+      proxy = std::make_unique<testing::Tinyproxy>();
+      if (!proxy->Start({server.messenger_port(), server.dhtml_port(), server.web_port()})) return false;
       ConnectionOptions co;
       co.proxy_on = true;
       co.proxy_address = "127.0.0.1";
@@ -153,7 +107,7 @@ struct Rig {
 class LoginLoopback : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam() && !QFile::exists(QString::fromLatin1(Tinyproxy::kBinary))) GTEST_SKIP() << "no tinyproxy";
+    if (GetParam() && testing::Tinyproxy::Path().isEmpty()) GTEST_SKIP() << "no tinyproxy";
     ASSERT_TRUE(rig.Start(GetParam()));
   }
   Rig rig;

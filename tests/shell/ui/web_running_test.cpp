@@ -4,15 +4,11 @@
 // the viewer; another client's avatar shows beside its lines (directly
 // and through a real proxy); each of the server's fault switches gives a
 // clear message and leaves nothing half-written.
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,6 +20,7 @@
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "running_client.h"
+#include "support/tinyproxy.h"
 #include "web/ui/web_windows.h"
 
 namespace zorbit::testing {
@@ -215,52 +212,22 @@ TEST_F(WebRunningTest, AnotherClientsAvatarShowsBesideItsLines) {
   EXPECT_EQ(server_->web_pages().Requests("/~zorbit/visagio_pgg/avas/kitty.jpg"), 1);
 }
 
-// tinyproxy on a loopback port, allowed to tunnel to one port only.
-QString TinyproxyPath() {
-  const QString found = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-  if (!found.isEmpty()) return found;
-  for (const char* p : {"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
-    if (QFileInfo(QString::fromLatin1(p)).isExecutable()) return QString::fromLatin1(p);
-  return {};
-}
-
 TEST_F(WebRunningTest, AnAvatarComesThroughTheProxy) {
-  if (TinyproxyPath().isEmpty()) GTEST_SKIP() << "tinyproxy is not installed";
-  TempDir proxy_dir;
-  quint16 proxy_port = 0;
-  {
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    proxy_port = probe.serverPort();
-  }
-  QProcess proxy;
+  if (Tinyproxy::Path().isEmpty()) GTEST_SKIP() << "tinyproxy is not installed";
   StartWithServerReady({}, [](SettingsModel& s) { s.visagioOn = true; });
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains("demo"); }));
-  WriteFile(proxy_dir.File("tinyproxy.conf"), "Port " + std::to_string(proxy_port) +
-                                                  "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
-                                                  "ConnectPort " + std::to_string(server_->web_port()) + "\n");
-  proxy.start(TinyproxyPath(), {QStringLiteral("-d"), QStringLiteral("-c"),
-                                QString::fromStdString(proxy_dir.File("tinyproxy.conf"))});
-  ASSERT_TRUE(proxy.waitForStarted(15000));
-  ASSERT_TRUE(WaitFor([&] {
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), proxy_port);
-    const bool ok = s.waitForConnected(100);
-    s.abort();
-    return ok;
-  }));
+  Tinyproxy proxy;
+  ASSERT_TRUE(proxy.Start({server_->web_port()})) << proxy.Log();
   SettingsModel& s = hub().settings();
   s.proxyOn = true;
   s.proxyAddress = "127.0.0.1";
-  s.proxyPort = std::to_string(proxy_port);
+  s.proxyPort = std::to_string(proxy.port());
   hub().Changed(SettingsGroup::kConnection);
   root().web().avatars().RequestAvatar(AvatarKind::Visagio, "proxied");
   ASSERT_TRUE(Settled());
   EXPECT_TRUE(fs::exists(Home("visagio/proxied.bmp")));
   EXPECT_EQ(server_->web_pages().Requests("/~zorbit/visagio_pgg/avas/proxied.jpg"), 1);
-  proxy.terminate();
-  proxy.waitForFinished(3000);
 }
 
 TEST_F(WebRunningTest, EachFaultSwitchGivesAClearMessageAndNothingHalfWritten) {
