@@ -22,6 +22,7 @@
 #endif
 #include "automation/ui/automation_windows.h"
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "platform/media_players.h"
 #include "running_client.h"
 #include "shell/ui/platform_window.h"
 
@@ -149,6 +150,9 @@ TEST_F(AutomationRunningTest, CustomGreetingAndTheMonitors) {
   QAction* zorbit = form().MenuAction("Toys/Fun stuff", "Zorbit Monitor");
   QAction* winamp = form().MenuAction("Toys/Fun stuff", "Winamp Monitor");
   ASSERT_TRUE(zorbit && winamp);
+  // No session bus here: the monitor shows whatever the players answer, and
+  // Qt's session-bus thread can leave allocations behind at exit.
+  root().automation().SetMediaPlayers(std::make_unique<NoMediaPlayers>());
   form().SetStatusText("ticking along", StatusTone::kNormal);
   zorbit->trigger();
   ASSERT_TRUE(WaitFor([&] { return shows("ticking along "); }));
