@@ -9,6 +9,9 @@ key=$1 build=$2 exe=$3
 length=$(stat -c %s "$exe")
 sha=$(sha256sum "$exe" | cut -d' ' -f1)
 values=$(printf 'build=%s\nlength=%s\nsha256=%s\n' "$build" "$length" "$sha")
-signature=$(printf 'zorbitupdate release\nfile=%s\n%s\n' "$(basename "$exe")" "$values" \
-  | openssl pkeyutl -sign -inkey "$key" -rawin | od -An -v -tx1 | tr -d ' \n')
+# Ed25519 signs in one pass, so openssl wants the text as a file, not a pipe.
+text=$(mktemp)
+trap 'rm -f "$text"' EXIT
+printf 'zorbitupdate release\nfile=%s\n%s\n' "$(basename "$exe")" "$values" > "$text"
+signature=$(openssl pkeyutl -sign -inkey "$key" -rawin -in "$text" | od -An -v -tx1 | tr -d ' \n')
 printf '%s\nsignature=%s\n' "$values" "$signature"
