@@ -156,14 +156,20 @@ struct DrawPeer {
     if (!reads) socket.setReadBufferSize(1);
     QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this, reads] {
       if (!reads) return;
-      reader.Feed(socket.readAll().toStdString(), [this](std::string_view l) { lines.emplace_back(l); });
+      reader.Feed(socket.readAll().toStdString(), [this](std::string_view l) {
+        // Bulk strokes are only counted, so a long flood keeps little memory.
+        if (l.starts_with(kBulkRelay)) ++bulk_relays;
+        else lines.emplace_back(l);
+      });
     });
     socket.connectToHost(QHostAddress::LocalHost, port);
     Send("LOGIN " + name + "\r\n");
   }
   void Send(const std::string& s) { socket.write(s.data(), static_cast<qint64>(s.size())); }
   bool Got(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  static constexpr std::string_view kBulkRelay = "DRAWMSG bob 2 3 4 5 ";
   QTcpSocket socket;
+  long bulk_relays = 0;
   DrawLineReader reader;
   std::vector<std::string> lines;
 };
@@ -180,15 +186,17 @@ TEST(DrawSocketsTest, RelaysToEveryoneAndDropsAClientThatNeverReads) {
   DrawPeer stuck(server.port(), "stuck", false);
   ASSERT_TRUE(WaitFor([&] { return server.open_connections() == 3; }));
   // Bob draws until the server gives up on the client that never reads;
-  // Alice keeps getting every stroke meanwhile.
-  int sent = 0;
+  // Alice keeps getting every stroke meanwhile. Each batch waits until both
+  // readers have taken its relays, so on a busy machine the test's own
+  // readers never fall far enough behind to be dropped as slow.
+  long sent = 0;
   std::string batch;
-  for (int i = 0; i < 200; ++i) batch += "DRAW 2 3 4 5 " + std::string(30, 'c') + "\r\n";
-  while (server.open_connections() == 3 && sent < 400000) {
+  for (int i = 0; i < 500; ++i) batch += "DRAW 2 3 4 5 " + std::string(30, 'c') + "\r\n";
+  while (server.open_connections() == 3 && sent < 1000000) {
     b.Send(batch);
-    sent += 200;
-    WaitFor([&] { return b.socket.bytesToWrite() == 0; }, 1000);
-    QCoreApplication::processEvents();
+    sent += 500;
+    ASSERT_TRUE(WaitFor([&] { return a.bulk_relays == sent && b.bulk_relays == sent; }))
+        << "relays taken: " << a.bulk_relays << " and " << b.bulk_relays << " of " << sent;
   }
   EXPECT_TRUE(WaitFor([&] { return server.open_connections() == 2; }));
   b.Send("DRAW 9 9 9 9 blue\r\n");
