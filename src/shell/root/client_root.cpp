@@ -182,6 +182,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
 ClientRoot::~ClientRoot() {
   Close();
   room_->SetGreeter(nullptr);
+  room_->SetProfileRetriever(nullptr);
 }
 
 void ClientRoot::Close() {
