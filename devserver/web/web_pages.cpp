@@ -56,12 +56,19 @@ std::string Status(int code, std::string_view reason, std::string_view extra = {
 }
 
 std::string ProfilePage(const std::string& id, const std::string& self) {
+  // "adult_*": a page without the profile's markers, as an adult profile
+  // shows to a fetch; "nopic_*": a profile without a picture link.
+  if (Starts(id, "adult_")) {
+    return "<html><head><title>Adult Profile</title></head><body>Adult Profile of " + id +
+           ": confirm your age to view.</body></html>";
+  }
+  const std::string picture = Starts(id, "nopic_") ? std::string()
+      : "<a href=\"http://" + self + "/photos/" + id + ".jpg\"><img src=\"http://" + self + "/photos/" + id +
+            ".jpg\"></a><br>\n";
   return "<html><head><title>Yahoo! Member Directory - " + id +
          "</title></head><body><table><tr><td>"
          "<font face=\"Arial\" size=\"+1\"><b>" + id + "</b></font><br>\n"
-         "<font size=\"-1\">Last Updated: Dec 1, 2026</font><br>\n"
-         "<a href=\"http://" + self + "/photos/" + id + ".jpg\"><img src=\"http://" + self + "/photos/" + id +
-         ".jpg\"></a><br>\n"
+         "<font size=\"-1\">Last Updated: Dec 1, 2026</font><br>\n" + picture +
          "Name: <b>Member " + id + "</b><br>\nLocation: <b>Loopback</b><br>\nAge: <b>30</b><br>\n"
          "Marital Status: <b>Single</b><br>\nOccupation: <b>Tester</b><br>\n"
          "</td><td width=\"1%\" valign=top>sponsored</td></tr></table></body></html>";
@@ -222,7 +229,7 @@ std::optional<WebAnswer> WebPages::Answer(std::string_view head) {
     }
   } else if (path.size() > 1 && path.find('/', 1) == npos) {
     const std::string id(path.substr(1));
-    if (profiles_.count(id) || Starts(id, "user_")) answer = Faulty(ProfilePage(id, self_));
+    if (profiles_.count(id) || Starts(id, "user_") || Starts(id, "adult_") || Starts(id, "nopic_")) answer = Faulty(ProfilePage(id, self_));
   }
   if (answer) ++requests_[std::string(path)];
   return answer;

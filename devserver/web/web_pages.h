@@ -15,7 +15,9 @@
 //   /news_headlines_story.asp?...storyN...  story N
 //   /<id>                              a profile page (ids with a profile:
 //                                      AddProfile; "user_*" always), with
-//                                      its markers and picture link
+//                                      its markers and picture link;
+//                                      "nopic_*" without the picture link;
+//                                      "adult_*" a page without the markers
 //   /photos/<id>.jpg                   a profile picture (JPEG)
 //   /~zorbit/visagio_pgg/avas/<n>.jpg  a Visagio (JPEG); "missing*": 404
 //   /avatar/<n>.jpg                    a Cheeta avatar; "moved_<x>": 301 to

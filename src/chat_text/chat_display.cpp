@@ -225,17 +225,18 @@ void ChatDisplay::RenderWaiting(bool trim) {
   if (hooks_.showSentLines) hooks_.showSentLines(sentLines_);
 }
 
+void ChatDisplay::InsertAvatar(std::string_view avatarName) {
+  if (!options_.visagioOn || !hooks_.avatarRtf) return;
+  const std::string file = AvatarPictureFile(avatarName);
+  if (file.empty()) return;
+  const std::string picture = hooks_.avatarRtf(file);
+  if (picture.empty()) return;
+  port_.InsertRtf(picture);
+  port_.InsertText(" ", selection_);
+}
+
 void ChatDisplay::RenderRoomLine(const QueuedLine& q) {
-  if (options_.visagioOn && hooks_.avatarRtf) {
-    const std::string file = AvatarPictureFile(q.speaker.avatarName);
-    if (!file.empty()) {
-      const std::string picture = hooks_.avatarRtf(file);
-      if (!picture.empty()) {
-        port_.InsertRtf(picture);
-        port_.InsertText(" ", selection_);
-      }
-    }
-  }
+  InsertAvatar(q.speaker.avatarName);
   WriteSpeaker(q.speaker, q.isEmote);
   WriteMessage(q.line);
   ResetSelection();

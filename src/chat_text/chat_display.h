@@ -128,6 +128,9 @@ class ChatDisplay {
 
   // An own line is being rendered (blocks the resume by mouse press).
   void BeginOwnLine() { ownLineRendering_ = true; }
+  // The avatar picture of `avatarName` and one space, while avatars are on
+  // and the picture is on disk.
+  void InsertAvatar(std::string_view avatarName);
   bool OwnLineRendering() const { return ownLineRendering_; }
   // Ends a line: a space (own lines), a new paragraph, the selection back
   // to Arial at the base size without style, scrolled to the end.

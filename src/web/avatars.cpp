@@ -34,6 +34,16 @@ bool SaveBitmap(const QImage& image, const std::string& bmp_path) {
 
 }  // namespace
 
+bool PrepareVisagio(const std::string& folder, const std::string& name) {
+  const std::string bmp = PathInFolder(folder, name + ".bmp");
+  const std::string jpg = PathInFolder(folder, name + ".jpg");
+  if (bmp.empty() || jpg.empty()) return false;
+  if (FileExists(bmp)) return true;
+  if (!FileExists(jpg)) return false;
+  const QImage image = LoadBounded(jpg, AvatarDownloads::kMaxAvatarSide);
+  return !image.isNull() && SaveBitmap(image, bmp);
+}
+
 std::string AvatarRequest(AvatarKind kind, const std::string& name, const WebEndpoint& server) {
   if (kind == AvatarKind::Visagio) {
     return "GET /~zorbit/visagio_pgg/avas/" + name + ".jpg HTTP/1.0\r\nHost: " + HostLine(server) + "\r\n\r\n";

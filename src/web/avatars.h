@@ -53,6 +53,10 @@ std::string AvatarRequest(AvatarKind kind, const std::string& name, const WebEnd
 // is none or it is no valid avatar name.
 std::string CheetaRedirectName(const std::string& location, const std::string& body);
 
+// folder + "/" + name + ".jpg" decoded (size-bounded) into the display's
+// name + ".bmp" when that is missing. True when the BMP is there after.
+bool PrepareVisagio(const std::string& folder, const std::string& name);
+
 class AvatarDownloads : public QObject, public AvatarRequests {
   Q_OBJECT
  public:

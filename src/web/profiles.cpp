@@ -60,6 +60,21 @@ std::string PictureLink(std::string_view body, std::string_view prefix) {
   return std::string(body.substr(from, quote - from));
 }
 
+std::string SummaryPictureAddress(std::string_view body, std::string_view prefix) {
+  const std::size_t link = FindNoCase(body, prefix);
+  if (link == npos) return {};
+  const std::size_t from = link + 9;
+  const std::size_t end = body.find("\">", from);
+  if (end == npos || end - from < 5) return {};
+  return ShownText(body.substr(from, end - from));
+}
+
+std::string ProfilePictureLine(std::string_view body, std::string_view prefix, std::string_view id) {
+  const std::string picture = SummaryPictureAddress(body, prefix);
+  if (picture.empty()) return ShownText("No Picture Found for " + std::string(id));
+  return ShownText("Profile Picture: " + picture);
+}
+
 std::string ProfileSummary(std::string_view body, std::string_view prefix) {
   std::string date;
   const std::size_t updated = FindNoCase(body, "Last Updated");
@@ -70,13 +85,7 @@ std::string ProfileSummary(std::string_view body, std::string_view prefix) {
     while (!d.empty() && (d.front() == ':' || d.front() == ' ')) d.remove_prefix(1);
     date = ShownText(StripTags(d));
   }
-  std::string picture;
-  const std::size_t link = FindNoCase(body, prefix);
-  if (link != npos) {
-    const std::size_t from = link + 9;
-    const std::size_t end = body.find("\">", from);
-    if (end != npos && end - from >= 5) picture = ShownText(body.substr(from, end - from));
-  }
+  const std::string picture = SummaryPictureAddress(body, prefix);
   return ShownText("info...Last Updated: " + date + " Name: " + BoldAfter(body, "Name:") +
                    " Location: " + BoldAfter(body, "Location:") + " Age: " + BoldAfter(body, "Age:") +
                    " Marrital Status: " + BoldAfter(body, "Marital") + " Occupation: " +

@@ -36,6 +36,12 @@ std::string PictureLink(std::string_view body, std::string_view prefix);
 
 // "info...Last Updated: " ... " Profile Pic: " address.
 std::string ProfileSummary(std::string_view body, std::string_view prefix);
+// The summary's picture address: after the prefix's `<a href="` up to the
+// next `">`; empty when there is none or it is shorter than 5 characters.
+std::string SummaryPictureAddress(std::string_view body, std::string_view prefix);
+// The summary's second form: "Profile Picture: " address, or "No Picture
+// Found for " id.
+std::string ProfilePictureLine(std::string_view body, std::string_view prefix, std::string_view id);
 
 // "ProfilePics/" + id + the picture's extension (".jpg", ".gif", ".bmp",
 // ".png"), inside `folder`; empty for an unsafe id or another extension.

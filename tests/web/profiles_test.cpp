@@ -39,6 +39,9 @@ TEST(ProfilesTest, PictureLinkAndSummaryComeFromTheBody) {
   EXPECT_EQ(ProfileSummary(body, prefix),
             "info...Last Updated: Dec 1, 2026 Name: Bob Location: Here Age: No Answer Marrital Status: Single "
             "Occupation: Baker Profile Pic: http://pics.test/photos/bob.jpg");
+  // The summary's second form names the picture only.
+  EXPECT_EQ(ProfilePictureLine(body, prefix, "bob"), "Profile Picture: http://pics.test/photos/bob.jpg");
+  EXPECT_EQ(ProfilePictureLine(body, PictureLinkPrefix({"other.test", 80}), "bob"), "No Picture Found for bob");
   // The id goes into the request line encoded.
   const std::string request = ProfileRequest("x\r\nHost: evil", {"prof.test", 80}, "Y=v\r\nZ");
   EXPECT_EQ(request.rfind("GET /x%0d%0aHost%3a+evil HTTP/1.1\r\n", 0), 0u);

@@ -10,6 +10,7 @@ void RenderOwnLine(ChatDisplay& display, ChatDisplayPort& port, const OwnLineEch
                    const OwnEchoOptions& options, SmileySource* smileys) {
   display.BeginOwnLine();
   port.BeginUpdate();
+  display.InsertAvatar(options.avatarName);
 
   TextStyle id;
   id.fontName = "Arial";

@@ -17,6 +17,7 @@ struct OwnEchoOptions {
   int baseSize = 10;
   bool fontPlain = false;    // the font option "Plain": echo without style
   int customSize = 0;        // "User Font Size": echo at this size (0: off)
+  std::string avatarName;    // own Visagio, drawn first while avatars are on
 };
 
 // Writes one own line: the ID in Arial 10 bold in the own colour, ": " (a

@@ -40,6 +40,7 @@ void ComposerSubsystem::Sync() {
   echo.fontPlain = s.fontDisplayPlain;
   // "User Font Size" shows the own lines at the custom size too (1..16).
   echo.customSize = s.fontDisplayUserSize && s.customFontSize >= 1 ? std::min(s.customFontSize, 16) : 0;
+  echo.avatarName = s.visagioPicture;
   echo_.SetOptions(echo);
 }
 

@@ -60,6 +60,12 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   // the partial downloads ("*.$$$") of the downloads folder.
   void Close();
 
+  // The address offered with grants in place of the local one (config.ini
+  // [Servers] OfferedAddress, or set for the rest of the run, as by the
+  // public-address look-up); empty: the local address.
+  const std::string& globalAddress() const { return servers_.offered_address; }
+  void SetGlobalAddress(const std::string& address) { servers_.offered_address = address; }
+
   // --- the servers ---
   bool SetFileShareOn(bool on);
   bool SetDrawingOn(bool on);

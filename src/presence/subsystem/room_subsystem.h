@@ -65,6 +65,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   // The room's enter command goes through the typed commands; what it
   // hands back is posted.
   void SetCommandRunner(std::function<std::string(const std::string&)> run) { run_command_ = std::move(run); }
+  // A user put in the main list on entering ("Auto Retrieve" fetches the
+  // profile picture).
+  void SetProfileRetriever(std::function<void(const std::string&)> retrieve) { retrieve_ = std::move(retrieve); }
   // A modal yes/no question (the knock offer); "no" until a window answers.
   void SetQuestioner(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
@@ -135,6 +138,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void UseOutgoingEffectTag(const std::string& tag) override {
     if (clone_) clone_(tag);
   }
+  void AutoRetrieveProfile(const std::string& name) override {
+    if (retrieve_) retrieve_(name);
+  }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
@@ -145,6 +151,7 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
   std::function<void(const std::string&)> clone_;
+  std::function<void(const std::string&)> retrieve_;
   std::function<std::string(const std::string&)> run_command_;
   // The record the decoder writes the current line's sender into.
   std::optional<UserSpeakerRecord> speaker_;

@@ -17,6 +17,16 @@ constexpr MenuEntry Bind(const char* path, const char* caption, bool SettingsMod
   return e;
 }
 
+// One of a pair of check items over one setting: ticked while the setting
+// is `value`, and choosing it sets `value`.
+constexpr MenuEntry Choose(const char* path, const char* caption, bool SettingsModel::*setting, bool value,
+                           SettingsGroup group) {
+  MenuEntry e = Bind(path, caption, setting, group);
+  e.chooses = true;
+  e.chosen_value = value;
+  return e;
+}
+
 constexpr MenuEntry kMenu[] = {
     {"Yahoo", "Login", "login"},
     {"Yahoo", "Create Corvane Account", "create corvane account"},
@@ -59,9 +69,9 @@ constexpr MenuEntry kMenu[] = {
     Bind("Format/AI Options", "Reply to \"hi/hey/hello\"", &SettingsModel::autoReplyHi, G::kComposer),
     Bind("Format/AI Options", "Greet buddy when they enter", &SettingsModel::greetBuddyOnEnter, G::kComposer),
     {"Format/AI Options", "Custom Messages Setup", "custom messages setup"},
-    {"Format/Visagio", "Select", nullptr},
-    Bind("Format/Visagio", "On", &SettingsModel::visagioOn, G::kDisplay),
-    {"Format/Visagio", "Off", nullptr, kCheck},
+    {"Format/Visagio", "Select", "select visagio"},
+    Choose("Format/Visagio", "On", &SettingsModel::visagioOn, true, G::kDisplay),
+    Choose("Format/Visagio", "Off", &SettingsModel::visagioOn, false, G::kDisplay),
     Bind("Format/Visagio", "AutoCheck", &SettingsModel::autoVisagioCheck, G::kNone),
     Bind("Format", "Messenger Style Emotes", &SettingsModel::messengerStyleEmotes, G::kNone),
     Bind("Format/Filters", "Swear Word Filter", &SettingsModel::swearFilter, G::kFilters),
@@ -111,7 +121,7 @@ constexpr MenuEntry kMenu[] = {
     Bind("Toys/Fun stuff", "Code Catcher", &SettingsModel::codeCatcher, G::kShell),
     {"Toys", "Time In Chat", "time in chat", kCheck},
     {"Toys", "YMSG Ping Time", "ping"},
-    {"Toys", "Zorbit Screen Shot", nullptr},
+    {"Toys", "Zorbit Screen Shot", "zorbit screen shot"},
     {"Toys", "User ID Check", "user id check"},
     {"Toys/Debug Options", "Yahoo Payload Watcher", nullptr},
     {"Toys/Debug Options", "View Y!Packets", "view packets"},
@@ -123,7 +133,7 @@ constexpr MenuEntry kMenu[] = {
     Bind("Toys", "Enable Boss Key (F10)", &SettingsModel::bossKey, G::kShell),
     {"Toys/Profile Picture Retriever", "Update", "profile picture update"},
     {"Toys/Profile Picture Retriever", "View User Lib", "view user lib"},
-    {"Toys/Profile Picture Retriever", "Auto Retrieve", nullptr, kCheck},
+    {"Toys/Profile Picture Retriever", "Auto Retrieve", "auto retrieve", kCheck},
     {"Toys", "View Buttons", "view buttons"},
     {"Toys", "User Report", "user report"},
     {"FileShare", "Enable FileShare", "enable fileshare", kCheck},

@@ -23,6 +23,10 @@ struct MenuEntry {
   // sets it and announces `group` (kNone: nothing running reads it yet).
   bool SettingsModel::*setting = nullptr;
   SettingsGroup group = SettingsGroup::kNone;
+  // One of a pair of items over one setting ("On" / "Off"): ticked while
+  // the setting equals `chosen_value`; choosing it sets that value.
+  bool chooses = false;
+  bool chosen_value = true;
 };
 
 // All entries in menu order.

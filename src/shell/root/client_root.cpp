@@ -94,7 +94,11 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(pms_.get(), &PmSubsystem::roomPost, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
   // Every typed line ends with the display at its last line; the room's
   // enter command runs through the same commands as typed lines.
-  commands_.SetAfterLine([&d] { d.ScrollToEnd(); });
+  // "Search Results" gets an empty line after every typed line.
+  commands_.SetAfterLine([this, &d] {
+    d.ScrollToEnd();
+    if (web_) web_->CommandLineEnded();
+  });
   room_->SetCommandRunner([this](const std::string& line) { return commands_.RunCommandLine(line).value_or(""); });
   composer_->SetGreetingName(
       [this](const std::string& id) { return GreetingName(id, room_->session().users().AliasFor(id)); });
@@ -164,6 +168,11 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(web_.get(), &WebSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(web_.get(), &WebSubsystem::post, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
   d.display().SetAvatarRtf([this](const std::string& file) { return web_->avatars().PictureRtf(file); });
+  room_->SetProfileRetriever([this](const std::string& id) { web_->UserEntered(id); });
+  connect(web_.get(), &WebSubsystem::ownVisagioChosen, room_.get(), [this](const std::string& name) {
+    const std::string own = room_->session().OwnId();
+    if (!own.empty()) room_->session().users().Record(own).avatarName = name;
+  });
   // Updates: "Get Latest Build" fetches the smiley table too.
   update_ = std::make_unique<UpdateSubsystem>(hub);
   update_->RegisterCommands(commands_);
@@ -173,6 +182,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
 ClientRoot::~ClientRoot() {
   Close();
   room_->SetGreeter(nullptr);
+  room_->SetProfileRetriever(nullptr);
 }
 
 void ClientRoot::Close() {

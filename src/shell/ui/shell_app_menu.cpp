@@ -49,8 +49,10 @@ void ShellApp::ShowLock() {
 
 void ShellApp::RunMenuEntry(const MenuEntry& entry, bool checked) {
   if (entry.setting) {
-    settings_.*entry.setting = checked;
+    settings_.*entry.setting = entry.chooses ? entry.chosen_value : checked;
     hub_.Changed(entry.group);
+    // The pair's other item changes its tick too.
+    if (entry.chooses && form_) form_->SyncMenuChecks(settings_);
   }
   if (entry.command && root_) {
     CommandCall call;

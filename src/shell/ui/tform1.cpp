@@ -328,7 +328,9 @@ void TForm1::SyncMenuChecks(const SettingsModel& settings) {
   const MenuEntry* entries = MainMenuEntries(&count);
   for (std::size_t i = 0; i < count; ++i) {
     if (!entries[i].setting) continue;
-    if (QAction* a = MenuAction(entries[i].path, entries[i].caption)) a->setChecked(settings.*entries[i].setting);
+    const bool value = settings.*entries[i].setting;
+    if (QAction* a = MenuAction(entries[i].path, entries[i].caption))
+      a->setChecked(entries[i].chooses ? value == entries[i].chosen_value : value);
   }
 }
 

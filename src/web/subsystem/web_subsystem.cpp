@@ -1,5 +1,7 @@
 #include "web/subsystem/web_subsystem.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 #include "chat_text/incoming_line_chain.h"
@@ -29,6 +31,7 @@ struct LookupOutcome {
   bool sent = false;
   std::string line;
   std::string error;
+  std::string address;  // the public-address look-up's IPv4 address
 };
 
 LookupOutcome RunLookup(const LookupJob& job, const CancelToken& cancel) {
@@ -51,6 +54,7 @@ LookupOutcome RunLookup(const LookupJob& job, const CancelToken& cancel) {
   }
   out.line = web::LookupResult(job.lookup, answer.body, job.services);
   if (out.line.empty()) out.error = "the page named no IPv4 address";
+  if (job.lookup.kind == web::LookupKind::kPublicAddress) out.address = web::PublicAddressOf(answer.body);
   return out;
 }
 
@@ -155,6 +159,10 @@ void WebSubsystem::RegisterCommands(CommandRegistry& commands) {
   commands.Add({"/profile pic>", [this](Call c) { FetchProfile(web::Trim(c.args), 1); }});
   commands.Add({"//profile>", [this](Call c) { FetchProfileSummary(web::Trim(c.args)); }, shown});
   commands.Add({"view profile", [this](Call c) { FetchProfile(web::Trim(c.args), 0); }});
+  commands.Add({"view adult profile", [this](Call c) { ViewAdultProfile(web::Trim(c.args)); }});
+  commands.Add({"profile picture address",
+                [this](Call c) { FetchProfileSummary(web::Trim(c.args), SummaryForm::kPicture); }});
+  commands.Add({"auto retrieve", [this](Call c) { SetAutoRetrieve(c.checked); }});
 }
 
 void WebSubsystem::StartLookup(const web::Lookup& lookup) {
@@ -167,6 +175,7 @@ void WebSubsystem::StartLookup(const web::Lookup& lookup) {
                    emit chatLine("Web look-up failed: " + out.result.error);
                  } else if (shown_in_chat) {
                    emit chatLine(out.result.line);
+                   if (!out.result.address.empty()) emit publicAddressFound(out.result.address);
                  } else {
                    emit resultLine(out.result.line);
                  }
@@ -218,16 +227,7 @@ void WebSubsystem::FetchProfile(const std::string& id, int mode) {
         emit statusText("Profile is of Adult content or the profile does not exist!");
         return;
       }
-      const std::string cache = Folder("Cache");
-      web::EnsureFolder(cache);
-      // One file per fetch: two profiles fetched at once never share one.
-      const std::string path = cache + "/profile" + std::to_string(next_page_++ % 16) + ".html";
-      if (!web::StoreDownload(path, body)) {
-        emit statusText("The profile could not be written.");
-        return;
-      }
-      emit statusText("Connected reading data in... Complete Launching Viewer");
-      emit profileReady(path);
+      ShowProfilePage(body);
       return;
     }
     const std::string address = FindWebAddress(web::PictureLink(body, web::PictureLinkPrefix(services_.picture)), false);
@@ -259,11 +259,11 @@ void WebSubsystem::FetchPicture(const std::string& id, const std::string& addres
   });
 }
 
-void WebSubsystem::FetchProfileSummary(const std::string& id) {
+void WebSubsystem::FetchProfileSummary(const std::string& id, SummaryForm form) {
   if (closed_ || id.empty()) return;
   web::PageFetch fetch{services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie),
                        connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
+  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id, form](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit chatLine("Web look-up failed: " + (out.ok() ? out.result.error : std::string("failed")));
       return;
@@ -273,8 +273,54 @@ void WebSubsystem::FetchProfileSummary(const std::string& id) {
       emit statusText("Profile is of Adult content or the profile does not exist!");
       return;
     }
-    emit resultLine(web::ProfileSummary(body, web::PictureLinkPrefix(services_.picture)));
+    const std::string prefix = web::PictureLinkPrefix(services_.picture);
+    emit resultLine(form == SummaryForm::kInfo ? web::ProfileSummary(body, prefix)
+                                               : web::ProfilePictureLine(body, prefix, id));
   });
+}
+
+void WebSubsystem::ViewAdultProfile(const std::string& id) {
+  if (closed_ || id.empty()) return;
+  web::PageFetch fetch{services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie),
+                       connect_ms_, overall_ms_};
+  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
+    if (!out.ok() || !out.result.ok) {
+      emit statusText("Profile of " + web::ShownText(id) + " not fetched: " +
+                      (out.ok() ? out.result.error : std::string("failed")));
+      return;
+    }
+    ShowProfilePage(out.result.text);
+  });
+}
+
+void WebSubsystem::ShowProfilePage(const std::string& page) {
+  const std::string cache = Folder("Cache");
+  web::EnsureFolder(cache);
+  // One file per fetch: two profiles fetched at once never share one.
+  const std::string path = cache + "/profile" + std::to_string(next_page_++ % 16) + ".html";
+  if (!web::StoreDownload(path, page)) {
+    emit statusText("The profile could not be written.");
+    return;
+  }
+  emit statusText("Connected reading data in... Complete Launching Viewer");
+  emit profileReady(path);
+}
+
+bool WebSubsystem::SelectVisagio(const std::string& file) {
+  const std::string name = QFileInfo(QString::fromStdString(file)).completeBaseName().toStdString();
+  if (!AvatarNameIsValid(name)) {
+    emit statusText("That picture's name cannot be a Visagio name.");
+    return false;
+  }
+  web::PrepareVisagio(Folder("visagio"), name);
+  hub_.settings().visagioPicture = name;
+  hub_.Changed(SettingsGroup::kComposer | SettingsGroup::kDisplay);
+  emit ownVisagioChosen(name);
+  return true;
+}
+
+void WebSubsystem::UserEntered(const std::string& id) {
+  if (auto_retrieve_) FetchProfile(id, 1);
 }
 
 void WebSubsystem::FetchImage(const std::string& url) {

@@ -48,7 +48,26 @@ class WebSubsystem : public QObject {
   void ConvertAddresses(const std::string& text);
   // Mode 0 shows the profile in the viewer; mode 1 fetches its picture.
   void FetchProfile(const std::string& id, int mode);
-  void FetchProfileSummary(const std::string& id);
+  // The summary line for "Search Results", or in its second form only the
+  // picture address ("Profile Picture: " / "No Picture Found for ").
+  enum class SummaryForm { kInfo, kPicture };
+  void FetchProfileSummary(const std::string& id, SummaryForm form = SummaryForm::kInfo);
+  // "View Adult Profile": the whole profile page, not cut, in the viewer.
+  void ViewAdultProfile(const std::string& id);
+  // "Auto Retrieve": while on, a user entering the room has the profile
+  // picture fetched (as "/profile pic>").
+  void SetAutoRetrieve(bool on) { auto_retrieve_ = on; }
+  bool autoRetrieve() const { return auto_retrieve_; }
+  void UserEntered(const std::string& id);
+  // "Select Visagio": the chosen picture file's name without extension
+  // becomes the own Visagio (a valid avatar name only), its JPEG in
+  // "visagio" is prepared for the display, and ownVisagioChosen tells the
+  // own user record. False when the name cannot be an avatar name.
+  bool SelectVisagio(const std::string& file);
+
+  // The end of every typed line: "Search Results" gets an empty line that
+  // separates successive results.
+  void CommandLineEnded() { emit resultSeparator(); }
   // A picture address clicked in the chat display: into "Cache", then the
   // viewer.
   void FetchImage(const std::string& url);
@@ -79,6 +98,10 @@ class WebSubsystem : public QObject {
  signals:
   // A result for the "Search Results" window (shown first).
   void resultLine(const std::string& text);
+  void resultSeparator();
+  void ownVisagioChosen(const std::string& name);
+  // The public-address look-up found this IPv4 address.
+  void publicAddressFound(const std::string& address);
   // Shown in the chat display / posted to the room.
   void chatLine(const std::string& text);
   void post(const std::string& text);
@@ -94,6 +117,8 @@ class WebSubsystem : public QObject {
   void ApplySettings();
   void FetchPicture(const std::string& id, const std::string& address, std::uint64_t ticket);
   void Uncount(std::uint64_t ticket);
+  // Saves a page for the profile viewer (one file per fetch) and shows it.
+  void ShowProfilePage(const std::string& page);
   std::uint64_t Count();
   std::string OwnId() const;
 
@@ -110,6 +135,7 @@ class WebSubsystem : public QObject {
   std::vector<std::string> run_users_;
   bool run_active_ = false;
   bool closed_ = false;
+  bool auto_retrieve_ = false;
 };
 
 }  // namespace zorbit

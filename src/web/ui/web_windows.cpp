@@ -54,6 +54,10 @@ void SearchResultsWindow::AddResult(const std::string& line) {
   Results->appendPlainText(FromCp1252(line));
 }
 
+void SearchResultsWindow::AddSeparator() {
+  if (isVisible()) Results->appendPlainText(QString());
+}
+
 std::string SearchResultsWindow::Text() const {
   std::string text = ToCp1252(Results->toPlainText());
   for (char& c : text)

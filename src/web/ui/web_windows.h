@@ -24,6 +24,8 @@ class SearchResultsWindow : public QDialog {
   explicit SearchResultsWindow(QWidget* parent = nullptr);
   // Shows the window (emptied when it was hidden) and appends one line.
   void AddResult(const std::string& line);
+  // An empty line after a typed line, while the window is open.
+  void AddSeparator();
   std::string Text() const;
 
   QPlainTextEdit* Results = nullptr;

@@ -4,7 +4,12 @@
 // the viewer; another client's avatar shows beside its lines (directly
 // and through a real proxy); each of the server's fault switches gives a
 // clear message and leaves nothing half-written.
+#include <QAction>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -18,6 +23,9 @@
 #include <filesystem>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "peer/subsystem/peer_subsystem.h"
+#include "presence/ui/user_list_panel.h"
+#include "presence/ui/user_popup_menu.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "running_client.h"
 #include "support/tinyproxy.h"
@@ -51,6 +59,16 @@ class WebRunningTest : public RunningClientTest {
   bool ShownHas(const std::string& text) const { return Shown().find(text) != std::string::npos; }
   std::string Home(const std::string& name) const { return dir_.path() + name; }
   bool Settled() { return WaitFor([&] { return root().web().Idle(); }, 30000); }
+  // The visible profile viewer showing `text`, or nullptr.
+  ProfileWindow* ViewerShowing(const QString& text) {
+    for (ProfileWindow* w : form().findChildren<ProfileWindow*>())
+      if (w->isVisible() && w->Browser->toPlainText().contains(text)) return w;
+    return nullptr;
+  }
+  template <typename T>
+  T* Child(const char* name) {
+    return form().findChild<T*>(QString::fromLatin1(name));
+  }
 };
 
 TEST_F(WebRunningTest, EachLookupCommandShowsItsResult) {
@@ -271,6 +289,167 @@ TEST_F(WebRunningTest, EachFaultSwitchGivesAClearMessageAndNothingHalfWritten) {
       }
     }
   }
+}
+
+TEST_F(WebRunningTest, ResultsAreSeparatedByAnEmptyLineAndTheSummaryNamesThePicture) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  Enter("/headline>3");
+  ASSERT_TRUE(WaitFor([&] { return ResultsHave("Story 3 title"); })) << Results();
+  Enter("/headline>1");
+  ASSERT_TRUE(WaitFor([&] { return ResultsHave("Story 1 title"); })) << Results();
+  EXPECT_EQ(Results(), "Story 3 title: The text of the story.\n\nStory 1 title: The text of the story.");
+  // The summary's second form: the picture address, or none found.
+  const std::string port = std::to_string(server_->web_port());
+  root().web().FetchProfileSummary("user_2", WebSubsystem::SummaryForm::kPicture);
+  EXPECT_TRUE(WaitFor([&] {
+    return ResultsHave("\nProfile Picture: http://127.0.0.1:" + port + "/photos/user_2.jpg");
+  })) << Results();
+  ASSERT_TRUE(root().commands().Run("profile picture address", CommandCall{"nopic_x"}));
+  EXPECT_TRUE(WaitFor([&] { return ResultsHave("\nNo Picture Found for nopic_x"); })) << Results();
+}
+
+TEST_F(WebRunningTest, TheAdultProfileShowsTheWholePageInTheViewer) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  const QList<QByteArray> user{QByteArray("adult_jo")};
+  emit form().UserListPanel->userMenuAction(UserMenuAction::kViewProfile, user);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(form().StatusText(), "Profile is of Adult content or the profile does not exist!");
+  emit form().UserListPanel->userMenuAction(UserMenuAction::kViewAdultProfile, user);
+  EXPECT_TRUE(WaitFor([&] { return ViewerShowing(QStringLiteral("Adult Profile of adult_jo")) != nullptr; }))
+      << form().StatusText();
+  EXPECT_EQ(server_->web_pages().Requests("/adult_jo"), 2);
+}
+
+TEST_F(WebRunningTest, AutoRetrieveFetchesThePictureOfAUserWhoEnters) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->web_pages().AddProfile("other");
+  QAction* item = form().MenuAction("Toys/Profile Picture Retriever", "Auto Retrieve");
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  ASSERT_TRUE(item->isChecked());
+  JoinSecondUser();
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(Home("ProfilePics/other.jpg")); })) << form().StatusText();
+  ASSERT_TRUE(Settled());
+  // The own entry came while it was off.
+  EXPECT_EQ(server_->web_pages().Requests("/demo"), 0);
+}
+
+TEST_F(WebRunningTest, TheScreenShotIsSavedUnderTheGivenName) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  // Each case: the name typed, whether OK is pressed, the file expected.
+  const std::tuple<const char*, bool, const char*> cases[] = {
+      {"shot1", true, "screenshots/shot1.jpg"},
+      {"shot2", false, nullptr},
+      {"", true, nullptr},
+      {"../outside", true, nullptr},
+  };
+  for (const auto& [name, ok, file] : cases) {
+    ASSERT_TRUE(root().commands().Run("zorbit screen shot"));
+    auto* ask = Child<QInputDialog>("ScreenShotName");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->windowTitle(), QStringLiteral("Save Image As"));
+    EXPECT_EQ(ask->labelText(), QStringLiteral("FileName: "));
+    EXPECT_EQ(ask->textValue(), QString());
+    ask->setTextValue(QString::fromLatin1(name));
+    if (ok) {
+      ask->accept();
+    } else {
+      ask->reject();
+    }
+    ASSERT_TRUE(WaitFor([&] { return Child<QInputDialog>("ScreenShotName") == nullptr; }));
+    if (file) {
+      QImageReader reader(QString::fromStdString(Home(file)));
+      EXPECT_EQ(reader.format(), QByteArray("jpeg")) << name;
+      EXPECT_EQ(reader.size(), form().screen()->size()) << name;
+    }
+  }
+  EXPECT_EQ(FilesIn(Home("screenshots")), std::vector<std::string>{"shot1.jpg"});
+  EXPECT_FALSE(fs::exists(Home("outside.jpg")));
+}
+
+TEST_F(WebRunningTest, ThePublicAddressMayBecomeTheOfferedAddress) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(root().peer().globalAddress(), "");
+  Enter("/whatismyip");
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = Child<QMessageBox>("GlobalAddressQuestion")) != nullptr; }));
+  EXPECT_EQ(box->text(), QStringLiteral("Want to set this IP to the Global IP Address? "));
+  box->button(QMessageBox::Yes)->click();
+  EXPECT_EQ(root().peer().globalAddress(), "127.0.0.1");
+  ASSERT_TRUE(WaitFor([&] { return Child<QMessageBox>("GlobalAddressQuestion") == nullptr; }));
+  // Once set, no more questions (the question would come with the line).
+  Enter("/whatismyip");
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string shown = Shown();
+    return shown.find("Current IP: 127.0.0.1") != shown.rfind("Current IP: 127.0.0.1");
+  }));
+  EXPECT_EQ(Child<QMessageBox>("GlobalAddressQuestion"), nullptr);
+}
+
+TEST_F(WebRunningTest, TheChosenVisagioShowsBeforeOwnLinesAndTravelsInTheMarker) {
+  StartLoggedIn([](SettingsModel& s) { s.visagioOn = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  JoinSecondUser([](SettingsModel& s) { s.visagioOn = true; });
+  fs::create_directories(Home("visagio"));
+  WriteFile(Home("visagio/Mine.jpg"), devserver::WebPages::Jpeg("mine"));
+  ASSERT_TRUE(root().commands().Run("select visagio"));
+  auto* dialog = Child<QFileDialog>("SelectVisagioDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(fs::path(dialog->directory().absolutePath().toStdString()), fs::path(Home("visagio")).lexically_normal());
+  dialog->selectFile(QString::fromStdString(Home("visagio/Mine.jpg")));
+  static_cast<QDialog*>(dialog)->accept();  // as its "Open" button does
+  ASSERT_EQ(hub().settings().visagioPicture, "Mine");
+  EXPECT_TRUE(fs::exists(Home("visagio/Mine.bmp")));
+  EXPECT_EQ(std::string(root().room().session().users().Record("demo").avatarName), "Mine");
+  const int before = Pictures(*form().Richedit1->document());
+  Enter("my own line");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("my own line"); }));
+  EXPECT_EQ(Pictures(*form().Richedit1->document()), before + 1);
+  // The other client reads the name from the marker and fetches it.
+  EXPECT_TRUE(WaitFor([&] { return server_->web_pages().Requests("/~zorbit/visagio_pgg/avas/mine.jpg") == 1; }));
+  // "Off" and "On" tick one another.
+  QAction* on = form().MenuAction("Format/Visagio", "On");
+  QAction* off = form().MenuAction("Format/Visagio", "Off");
+  ASSERT_TRUE(on && off && off->isEnabled());
+  EXPECT_TRUE(on->isChecked());
+  EXPECT_FALSE(off->isChecked());
+  off->trigger();
+  EXPECT_FALSE(hub().settings().visagioOn);
+  EXPECT_FALSE(on->isChecked());
+  EXPECT_TRUE(off->isChecked());
+  off->trigger();  // choosing it again keeps it off
+  EXPECT_FALSE(hub().settings().visagioOn);
+  EXPECT_TRUE(off->isChecked());
+  const int shown = Pictures(*form().Richedit1->document());
+  Enter("without a picture");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("without a picture"); }));
+  EXPECT_EQ(Pictures(*form().Richedit1->document()), shown);
+  on->trigger();
+  EXPECT_TRUE(hub().settings().visagioOn);
+  EXPECT_FALSE(off->isChecked());
+}
+
+TEST_F(WebRunningTest, ACheetaMarkerInAnotherClientsLineShowsItsAvatar) {
+  StartLoggedIn([](SettingsModel& s) { s.visagioOn = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  other.Say("hello from cheeta<font ext 6.5.7;cheetav;rest>");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("hello from cheeta"); }));
+  EXPECT_EQ(Shown().find("font ext"), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Home("cheeta_avs/cheetav.bmp")); }));
+  EXPECT_TRUE(fs::exists(Home("cheeta_avs/cheetav.jpg")));
+  const int before = Pictures(*form().Richedit1->document());
+  other.Say("again<font ext 6.5.7;cheetav;rest>");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("again"); }));
+  EXPECT_EQ(Pictures(*form().Richedit1->document()), before + 1);
+  EXPECT_EQ(std::string(root().room().session().users().Record("other").avatarName), "cheeta_cheetav");
+  EXPECT_EQ(server_->web_pages().Requests("/avatar/cheetav.jpg"), 1);
 }
 
 }  // namespace
