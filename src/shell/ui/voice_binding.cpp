@@ -2,8 +2,10 @@
 // button, push-to-talk, voice lock, volume, gauges, listeners), the talker
 // label and its double click, the status bar, the voice pictures of the
 // user list, the user menus' "Voice Ignore" and the voice mute of "Ignore
-// User", the ticker's disabling of the talk buttons, and "Exp Details".
+// User", the ignored list's un-ignore with unmute, the ticker's disabling
+// of the talk buttons, and "Exp Details".
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -66,6 +68,18 @@ void ShellApp::BindVoice() {
             if (action == UserMenuAction::kVoiceIgnore) conference.VoiceIgnore(name);
             if (action == UserMenuAction::kIgnoreUser) conference.MuteIfActive(name);
           });
+
+  // The ignored-in-room list's double click: un-ignore with unmute, for
+  // the topmost selected entry, whether or not voice is on.
+  connect(form.ListBox2, &QListView::doubleClicked, &voice, [this, &conference] {
+    int top = -1;
+    for (const QModelIndex& i : form_->ListBox2->selectionModel()->selectedRows())
+      if (top < 0 || i.row() < top) top = i.row();
+    if (top < 0) return;
+    const std::string name = form_->ListBox2->model().NameAt(top);
+    root_->filters().UnignoreUser(name);
+    conference.Unmute(name);
+  });
 
   // "Exp Details": the boxes as the conference holds them; the session
   // boxes refreshed each time it opens; what the user types is used.
