@@ -13,6 +13,7 @@ std::optional<VoiceSamples> VoiceJitter::Pop() {
     playing_ = false;
     return std::nullopt;
   }
+  if (frames_.size() > kMaxStanding) frames_.pop_front();
   VoiceSamples f = std::move(frames_.front());
   frames_.pop_front();
   return f;

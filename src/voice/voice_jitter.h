@@ -1,8 +1,10 @@
 #pragma once
 // One remote source's jitter buffer: frames wait until kPrefill of them
 // are there, then one leaves per playback tick. When it runs dry it fills
-// up again before playing on; beyond kMaxFrames the oldest is dropped, so
-// a source that sends too fast never adds delay without bound.
+// up again before playing on. A source whose clock runs a little faster
+// than the playback tick would make the queue, and the delay, grow: beyond
+// kMaxFrames the oldest frame is dropped, and a tick that finds more than
+// kPrefill + 1 waiting skips the oldest, so the standing delay stays small.
 #include <deque>
 #include <optional>
 
@@ -14,6 +16,7 @@ class VoiceJitter {
  public:
   static constexpr std::size_t kPrefill = 2;
   static constexpr std::size_t kMaxFrames = 6;
+  static constexpr std::size_t kMaxStanding = kPrefill + 1;
 
   void Push(VoiceSamples frame);
   // The frame to play this tick, if any.
