@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 
+#include "devserver/accounts.h"
 #include "devserver/room_model.h"
 
 namespace zorbit::devserver {
@@ -10,12 +11,6 @@ namespace {
 using zorbit::VoiceFieldReader;
 using zorbit::VoiceFrameWriter;
 using zorbit::VoiceMsg;
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Bytes a member may have waiting to be sent before it is dropped (a
 // listener that stopped reading must not make the service hold audio).
@@ -47,7 +42,7 @@ void VoiceService::Stop() {
 }
 
 std::size_t VoiceService::MembersOf(const std::string& conference) const {
-  const std::string key = Lower(conference);
+  const std::string key = LowerAscii(conference);
   std::size_t n = 0;
   for (const auto& [s, m] : members_) n += m->id != 0 && m->conference == key;
   return n;
@@ -107,7 +102,7 @@ std::int32_t VoiceService::Admit(const std::string& user, const std::string& con
   if (!room || room->space != conference.substr(sep + 2)) return kBadConference;
   if (key.empty() || key != room->voice_auth) return kBadKey;
   for (const auto& [s, m] : members_)
-    if (m->id != 0 && m->conference == Lower(conference) && Lower(m->name) == Lower(user)) return kNameInUse;
+    if (m->id != 0 && m->conference == LowerAscii(conference) && LowerAscii(m->name) == LowerAscii(user)) return kNameInUse;
   return 0;
 }
 
@@ -126,7 +121,7 @@ void VoiceService::Join(Member& m, VoiceFieldReader& r) {
   m.id = next_id_++;
   if (next_id_ <= 0) next_id_ = 1;  // ids stay positive
   m.name = *user;
-  m.conference = Lower(*conference);
+  m.conference = LowerAscii(*conference);
   Write(m, VoiceFrameWriter(VoiceMsg::kReady).Number(m.id).Finish());
   const std::string entry = VoiceFrameWriter(VoiceMsg::kEntry).Number(m.id).Text(m.name).Finish();
   ForOthers(m, [&](Member& other) {
@@ -189,7 +184,7 @@ void VoiceService::Handle(Member& m, const zorbit::VoiceFrame& frame) {
       Member* target = ById(m.conference, *id);
       // The id and the name must be the same member, so a stale id never
       // silences someone else.
-      if (!target || target == &m || Lower(target->name) != Lower(*name)) return;
+      if (!target || target == &m || LowerAscii(target->name) != LowerAscii(*name)) return;
       if (frame.type == VoiceMsg::kMute) {
         m.muted.insert(*id);
       } else if (m.muted.erase(*id)) {

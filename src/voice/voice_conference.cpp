@@ -10,12 +10,6 @@ namespace zorbit {
 namespace {
 
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 int Gauge(int value) { return std::clamp(value, 0, 100); }
 
 }  // namespace
@@ -41,6 +35,10 @@ std::string LongStayWarning(long long room_seconds) {
          "come back :)";
 }
 
+bool VoiceConference::IgnoreCase::operator()(const std::string& a, const std::string& b) const {
+  return CompareIgnoreCase(a, b) < 0;
+}
+
 VoiceConference::VoiceConference(VoiceControlPort& control, VoiceView& view, VoiceRoomQueries queries,
                                  std::string host_name)
     : control_(control), view_(view), q_(std::move(queries)), host_(std::move(host_name)) {}
@@ -51,7 +49,7 @@ std::string VoiceConference::ExpDetail(const std::string& box) const {
 }
 
 std::int32_t VoiceConference::SourceIdOf(const std::string& name) const {
-  const auto it = source_ids_.find(Lower(name));
+  const auto it = source_ids_.find(name);
   return it == source_ids_.end() ? kNoVoiceSource : it->second;
 }
 
@@ -137,7 +135,7 @@ void VoiceConference::OnAudioError(std::int32_t, const std::string& message) {
 
 void VoiceConference::OnSourceEntry(std::int32_t id, const std::string& name) {
   if (name.empty() || !users_.Add(name)) return;
-  source_ids_[Lower(name)] = id;
+  source_ids_[name] = id;
   if (q_.storeSourceId) q_.storeSourceId(name, id);
   if (q_.isIgnored && q_.isIgnored(name)) control_.muteSource(id, name);
   view_.RepaintUser(name);
@@ -145,7 +143,7 @@ void VoiceConference::OnSourceEntry(std::int32_t id, const std::string& name) {
 
 void VoiceConference::OnSourceExit(std::int32_t, const std::string& name) {
   if (!users_.Remove(name)) return;
-  source_ids_.erase(Lower(name));
+  source_ids_.erase(name);
   view_.RepaintUser(name);
 }
 

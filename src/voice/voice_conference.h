@@ -97,7 +97,10 @@ class VoiceConference {
   std::string host_;
   bool active_ = false;
   SortedList users_;
-  std::map<std::string, std::int32_t> source_ids_;  // lower-case name -> id
+  struct IgnoreCase {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::map<std::string, std::int32_t, IgnoreCase> source_ids_;  // name (any case) -> id
   std::int32_t last_talker_id_ = 0;
   std::string talker_;
   std::int32_t talker_id_ = -1;  // the source the talker label shows

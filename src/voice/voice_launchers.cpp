@@ -24,8 +24,4 @@ bool LaunchVoiceHelper(const std::string& app_dir, const VoiceLaunchValues& v, c
   return true;
 }
 
-void LaunchWebcamBroadcaster(const std::string& app_dir, const VoiceLaunchValues& v, const ProgramStarter& start) {
-  start(Q(app_dir + "zorbitcambc.exe"), {Q(v.ownId), Q(v.token), Q(v.camKey), Q(v.room)});
-}
-
 }  // namespace zorbit

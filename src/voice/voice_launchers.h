@@ -1,6 +1,5 @@
 #pragma once
-// The outside helper programs: the voice helper ("Launch Voice") and the
-// webcam broadcaster. Programs get their arguments as a list and are
+// The outside voice helper ("Launch Voice"). Programs get their arguments as a list and are
 // started directly, never through a shell, so no value can become a
 // command. The result of a start is not checked.
 #include <QStringList>
@@ -15,14 +14,12 @@ using ProgramStarter = std::function<void(const QString& program, const QStringL
 ProgramStarter DetachedStarter();
 
 struct VoiceLaunchValues {
-  std::string ownId, room, roomSpace, voiceAuth, camKey, token;
+  std::string ownId, room, roomSpace, voiceAuth;
 };
 
 // "Launch Voice": "Iexplorer.exe" in `app_dir` (any letter case), else
 // "YPager.exe", with one argument "-+-" id "-+-" room "-+-" space "-+-"
 // key "-+-". False (nothing started) when neither exists.
 bool LaunchVoiceHelper(const std::string& app_dir, const VoiceLaunchValues& v, const ProgramStarter& start);
-// "Start My WebCam Now!": "zorbitcambc.exe" with id, token, cam key, room.
-void LaunchWebcamBroadcaster(const std::string& app_dir, const VoiceLaunchValues& v, const ProgramStarter& start);
 
 }  // namespace zorbit

@@ -66,7 +66,7 @@ void VoiceSubsystem::RegisterCommands(CommandRegistry& commands) {
                   const VoiceConference& v = conference_;
                   LaunchVoiceHelper(AppDir(),
                                     {room_.session().OwnId(), room_.session().state().CurrentRoom,
-                                     v.ExpDetail("RMSPACE"), v.ExpDetail("VCAUTH"), v.ExpDetail("Cam"), {}},
+                                     v.ExpDetail("RMSPACE"), v.ExpDetail("VCAUTH")},
                                     start_);
                 }});
 }

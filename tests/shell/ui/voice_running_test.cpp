@@ -120,6 +120,22 @@ TEST_F(VoiceRunningTest, TwoClientsTalkMuteUnmuteAndSeeEachOther) {
   EXPECT_FALSE(form().TalkAction->isEnabled());
 }
 
+TEST_F(VoiceRunningTest, VoiceFollowsTheClientIntoAnotherRoom) {
+  StartBoth();
+  ASSERT_FALSE(HasFatalFailure());
+  form().VoiceButtonAction->trigger();
+  Other().conference().ToggleVoice();
+  ASSERT_TRUE(WaitFor([&] { return Mine().InVoice("other") && Other().conference().InVoice("demo"); }));
+  const std::string old_space = Mine().ExpDetail("RMSPACE");
+  root().room().JoinRoom("Voice Corner:1");
+  // Left the old room's conference, joined the new one's.
+  ASSERT_TRUE(WaitFor([&] { return !Other().conference().InVoice("demo"); }));
+  ASSERT_TRUE(WaitFor([&] { return Mine().VoiceActive() && Mine().InVoice("demo"); }));
+  EXPECT_FALSE(Mine().InVoice("other"));
+  EXPECT_NE(Mine().ExpDetail("RMSPACE"), old_space);
+  EXPECT_EQ(server_->voice()->MembersOf("ch/Voice Corner:1::" + Mine().ExpDetail("RMSPACE")), 1u);
+}
+
 TEST_F(VoiceRunningTest, AStoppedServiceClosesVoice) {
   StartBoth();
   ASSERT_FALSE(HasFatalFailure());
