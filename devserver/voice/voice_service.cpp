@@ -102,7 +102,8 @@ std::int32_t VoiceService::Admit(const std::string& user, const std::string& con
   if (!room || room->space != conference.substr(sep + 2)) return kBadConference;
   if (key.empty() || key != room->voice_auth) return kBadKey;
   for (const auto& [s, m] : members_)
-    if (m->id != 0 && m->conference == LowerAscii(conference) && LowerAscii(m->name) == LowerAscii(user)) return kNameInUse;
+    if (m->id != 0 && m->conference == LowerAscii(conference) && LowerAscii(m->name) == LowerAscii(user))
+      return kNameInUse;
   return 0;
 }
 

@@ -144,32 +144,24 @@ void VoiceControl::OnReadable() {
     if (!frame) break;
     Handle(*frame);
   }
-  if (reader_.broken() && state_ != State::kIdle) {
-    const bool was_ready = state_ == State::kReady;
-    Reset();
-    if (was_ready)
-      emit onSystemDisconnect();
-    else
-      emit onSystemConnectFailure(kCannotConnect, "The voice server sent a frame that is too long");
-  }
+  if (reader_.broken()) Lost("The voice server sent a frame that is too long");
 }
 
 void VoiceControl::OnSocketError() {
-  if (state_ == State::kConnecting || state_ == State::kJoining) {
-    const std::string why = socket_.errorString().toStdString();
-    Reset();
-    emit onSystemConnectFailure(kCannotConnect, why);
-  }
+  // After joining, the disconnect that follows reports the loss.
+  if (state_ == State::kConnecting || state_ == State::kJoining) Lost(socket_.errorString().toStdString());
 }
 
-void VoiceControl::OnDisconnected() {
+void VoiceControl::OnDisconnected() { Lost("The voice server closed the connection"); }
+
+void VoiceControl::Lost(const std::string& why) {
   if (state_ == State::kIdle) return;
   const bool was_ready = state_ == State::kReady;
   Reset();
   if (was_ready)
     emit onSystemDisconnect();
   else
-    emit onSystemConnectFailure(kCannotConnect, "The voice server closed the connection");
+    emit onSystemConnectFailure(kCannotConnect, why);
 }
 
 void VoiceControl::Handle(const VoiceFrame& frame) {

@@ -94,6 +94,8 @@ class VoiceControl : public QObject {
   void OnReadable();
   void OnSocketError();
   void OnDisconnected();
+  // The connection is gone: a disconnect after joining, else a failure.
+  void Lost(const std::string& why);
   void Handle(const VoiceFrame& frame);
   void Captured(const VoiceSamples& frame);
   void PlaybackTick();

@@ -23,7 +23,9 @@ struct FakeControl : VoiceControlPort {
   void leaveConference() override { calls.push_back("leave"); }
   void startTransmit() override { calls.push_back("start"); }
   void stopTransmit() override { calls.push_back("stop"); }
-  void muteSource(std::int32_t id, const std::string& n) override { calls.push_back("mute " + std::to_string(id) + " " + n); }
+  void muteSource(std::int32_t id, const std::string& n) override {
+    calls.push_back("mute " + std::to_string(id) + " " + n);
+  }
   void unmuteSource(std::int32_t id, const std::string& n) override {
     calls.push_back("unmute " + std::to_string(id) + " " + n);
   }
@@ -57,7 +59,8 @@ class VoiceConferenceTest : public ::testing::Test {
                          .currentRoom = [] { return std::string("Lounge:1"); },
                          .roomSeconds = [this] { return seconds; },
                          .isIgnored = [](const std::string& n) { return n == "Pest"; },
-                         .storeSourceId = [this](const std::string& n, std::int32_t id) { stored.emplace_back(n, id); }},
+                         .storeSourceId = [this](const std::string& n,
+                                                 std::int32_t id) { stored.emplace_back(n, id); }},
         "voice.host:5001");
     return *conf;
   }

@@ -166,7 +166,8 @@ TEST_F(VoiceControlTest, OversizedFramesEndTheConnectionOnBothSides) {
   QTcpSocket rogue;
   rogue.connectToHost(QHostAddress::LocalHost, server_->voice_port());
   ASSERT_TRUE(WaitFor([&] { return rogue.state() == QAbstractSocket::ConnectedState; }));
-  const std::string join = VoiceFrameWriter(VoiceMsg::kJoin).Text("mallory").Text(conference_).Text(key_).Text("").Finish();
+  const std::string join =
+      VoiceFrameWriter(VoiceMsg::kJoin).Text("mallory").Text(conference_).Text(key_).Text("").Finish();
   rogue.write(join.data(), static_cast<qint64>(join.size()));
   ASSERT_TRUE(WaitFor([&] { return a_.entered.count("mallory") == 1; }));
   std::string huge = {0, 0x10, 0, 0, static_cast<char>(VoiceMsg::kAudio)};
