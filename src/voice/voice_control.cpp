@@ -51,6 +51,7 @@ VoiceControl::~VoiceControl() {
 
 void VoiceControl::SetAudio(std::unique_ptr<VoiceAudio> audio) {
   if (!audio) return;
+  stopTransmit();
   audio_->StopCapture();
   audio_->StopPlayback();
   audio_ = std::move(audio);

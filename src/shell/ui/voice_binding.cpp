@@ -83,16 +83,22 @@ void ShellApp::BindVoice() {
 
   // "Exp Details": the boxes as the conference holds them; the session
   // boxes refreshed each time it opens; what the user types is used.
-  auto* details = new ExpDetailsWindow(&form);
-  connect(details, &ExpDetailsWindow::boxEdited, &voice,
-          [&conference](const std::string& box, const std::string& value) { conference.SetExpDetail(box, value); });
-  connect(details, &ExpDetailsWindow::activated, &voice, [this, details, &conference] {
-    conference.SetExpDetail("ConfRoom", root_->room().session().state().CurrentRoom);
-    conference.SetExpDetail("Yahoo! ID", root_->room().session().OwnId());
-    conference.SetExpDetail("Key", root_->connections().manager().session().bytes());
-    for (const char* box : ExpDetailsWindow::kBoxes) details->SetBox(box, conference.ExpDetail(box));
+  connect(&voice, &VoiceSubsystem::expDetailsWanted, this, [this, &voice, &conference] {
+    ExpDetailsWindow* w = LazySecondaryWindow<ExpDetailsWindow>(
+        *form_, "TForm22", [this, &voice, &conference](ExpDetailsWindow* details) {
+          connect(details, &ExpDetailsWindow::boxEdited, &voice,
+                  [&conference](const std::string& box, const std::string& value) {
+                    conference.SetExpDetail(box, value);
+                  });
+          connect(details, &ExpDetailsWindow::activated, &voice, [this, details, &conference] {
+            conference.SetExpDetail("ConfRoom", root_->room().session().state().CurrentRoom);
+            conference.SetExpDetail("Yahoo! ID", root_->room().session().OwnId());
+            conference.SetExpDetail("Key", root_->connections().manager().session().bytes());
+            for (const char* box : ExpDetailsWindow::kBoxes) details->SetBox(box, conference.ExpDetail(box));
+          });
+        });
+    w->exec();
   });
-  connect(&voice, &VoiceSubsystem::expDetailsWanted, details, [details] { details->exec(); });
 }
 
 void ShellApp::UpdateVoiceButtons() {

@@ -7,12 +7,15 @@
 // exit.
 #include <QLabel>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "running_client.h"
 #include "voice/tone_voice_audio.h"
+#include "voice/ui/exp_details_window.h"
 
 namespace zorbit::testing {
 namespace {
@@ -118,6 +121,26 @@ TEST_F(VoiceRunningTest, TwoClientsTalkMuteUnmuteAndSeeEachOther) {
   ASSERT_TRUE(WaitFor([&] { return !Other().conference().InVoice("demo"); }));
   // The ticker keeps the talk buttons off while voice is off.
   EXPECT_FALSE(form().TalkAction->isEnabled());
+}
+
+TEST_F(VoiceRunningTest, ExpDetailsShowsTheRoomValuesAndTakesWhatIsTyped) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  std::string shown_key, shown_room;
+  QTimer::singleShot(0, &form(), [&] {
+    auto* w = form().findChild<ExpDetailsWindow*>(QStringLiteral("TForm22"));
+    ASSERT_NE(w, nullptr);
+    shown_key = w->Box("VCAUTH");
+    shown_room = w->Box("ConfRoom");
+    w->Edit("RMSPACE")->clear();
+    QTest::keyClicks(w->Edit("RMSPACE"), QStringLiteral("42"));
+    w->accept();
+  });
+  form().MenuAction("Yahoo", "Exp Details")->trigger();
+  EXPECT_EQ(shown_key, Mine().ExpDetail("VCAUTH"));
+  EXPECT_FALSE(shown_key.empty());
+  EXPECT_EQ(shown_room, kRunningRoom);
+  EXPECT_EQ(Mine().ExpDetail("RMSPACE"), "42");
 }
 
 TEST_F(VoiceRunningTest, VoiceFollowsTheClientIntoAnotherRoom) {
