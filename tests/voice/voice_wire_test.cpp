@@ -47,7 +47,8 @@ TEST(VoiceWireTest, BadLengthsBreakTheStream) {
 }
 
 TEST(VoiceWireTest, ShortFieldsFailAndStayFailed) {
-  VoiceFieldReader r(std::string("\0\x09" "ab", 4));  // a text of 9 with 2 bytes
+  const std::string fields("\0\x09" "ab", 4);  // a text of 9 with 2 bytes
+  VoiceFieldReader r(fields);
   EXPECT_FALSE(r.Text());
   EXPECT_FALSE(r.Number());
   EXPECT_TRUE(r.Samples().empty());
