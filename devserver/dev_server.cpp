@@ -18,6 +18,7 @@ DevServer::~DevServer() {
   messenger_.reset();
   ycht_.reset();
   crvn_.reset();
+  voice_.reset();
 }
 
 bool DevServer::Start(const DevServerOptions& options, QString* error) {
@@ -28,6 +29,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     web_.reset();
     ycht_.reset();
     crvn_.reset();
+    voice_.reset();
     visitor_timer_.stop();
     return false;
   };
@@ -76,6 +78,8 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   crvn_ = std::make_unique<crvn::CrvnServer>(accounts_);
   if (!crvn_->Listen(options.bind_address, options.crvn_chat_port, options.crvn_account_port, &mode_error))
     return fail(mode_error);
+  voice_ = std::make_unique<VoiceService>(rooms_);
+  if (!voice_->Listen(options.bind_address, options.voice_port, &mode_error)) return fail(mode_error);
   web_pages_.SetSelf(options.bind_address.toString().toStdString() + ":" + std::to_string(web_->port()));
   if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;

@@ -28,6 +28,7 @@
 #include "devserver/room_model.h"
 #include "devserver/crvn/crvn_server.h"
 #include "devserver/ycht/ycht_server.h"
+#include "devserver/voice/voice_service.h"
 
 namespace zorbit::devserver {
 
@@ -55,6 +56,8 @@ struct DevServerOptions {
   // port serves its address file.
   quint16 crvn_chat_port = 8866;
   quint16 crvn_account_port = 8100;
+  // The voice conference service (on bind_address).
+  quint16 voice_port = 5001;
 };
 
 // Every port left to the system to choose (tests read the ports back).
@@ -67,6 +70,7 @@ inline DevServerOptions AnyFreePorts() {
   options.ycht_port2 = 0;
   options.crvn_chat_port = 0;
   options.crvn_account_port = 0;
+  options.voice_port = 0;
   return options;
 }
 
@@ -87,6 +91,9 @@ class DevServer : public QObject {
   quint16 ycht_port2() const { return ycht_ ? ycht_->port2() : 0; }
   quint16 crvn_chat_port() const { return crvn_ ? crvn_->chat_port() : 0; }
   quint16 crvn_account_port() const { return crvn_ ? crvn_->account_port() : 0; }
+  quint16 voice_port() const { return voice_ ? voice_->port() : 0; }
+  // The voice conferences (nullptr until started).
+  VoiceService* voice() { return voice_.get(); }
   // The YCHT and CRVN servers (nullptr until started).
   ycht::YchtServer* ycht() { return ycht_.get(); }
   crvn::CrvnServer* crvn() { return crvn_.get(); }
@@ -140,6 +147,7 @@ class DevServer : public QObject {
   std::unique_ptr<WebLoginListener> web_;
   std::unique_ptr<ycht::YchtServer> ycht_;
   std::unique_ptr<crvn::CrvnServer> crvn_;
+  std::unique_ptr<VoiceService> voice_;
 };
 
 }  // namespace zorbit::devserver

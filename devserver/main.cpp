@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
                                  QStringLiteral("port"));
   const QCommandLineOption web(QStringLiteral("web-port"), QStringLiteral("Web cookie login port (default 8080)."),
                                QStringLiteral("port"));
+  const QCommandLineOption voice(QStringLiteral("voice-port"), QStringLiteral("Voice conference port (default 5001)."),
+                                 QStringLiteral("port"));
   const QCommandLineOption accounts(
       {QStringLiteral("a"), QStringLiteral("accounts")},
       QStringLiteral("File of id:password lines (default accounts.txt beside the program, when present)."),
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
       QStringLiteral("potty-line"),
       QStringLiteral("A line potty_mouth posts; repeat for more (default \"buy cheap pills now\", \"what the fuck\")."),
       QStringLiteral("text"));
-  parser.addOptions({bind, ymsg, dhtml, web, accounts, password, visitors, rough, flood_room, flood_senders,
+  parser.addOptions({bind, ymsg, dhtml, web, voice, accounts, password, visitors, rough, flood_room, flood_senders,
                      flood_lines, step, potty});
   parser.process(app);
 
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!ParsePort(parser, ymsg, options.messenger_port) || !ParsePort(parser, dhtml, options.dhtml_port) ||
-      !ParsePort(parser, web, options.web_port)) {
+      !ParsePort(parser, web, options.web_port) || !ParsePort(parser, voice, options.voice_port)) {
     std::fprintf(stderr, "zorbit-devserver: a port must be a number from 0 to 65535\n");
     return 2;
   }
@@ -130,9 +132,9 @@ int main(int argc, char** argv) {
               qPrintable(options.bind_address.toString()), server.messenger_port(), server.dhtml_port(),
               server.web_port(), server.accounts().size(),
               options.any_id_password ? ", any id with the given password" : "");
-  std::printf("YCHT chat on %s: %u, %u; CRVN chat %u, CRVN accounts %u\n",
+  std::printf("YCHT chat on %s: %u, %u; CRVN chat %u, CRVN accounts %u; voice %u\n",
               qPrintable(options.ycht_address.toString()), server.ycht_port1(), server.ycht_port2(),
-              server.crvn_chat_port(), server.crvn_account_port());
+              server.crvn_chat_port(), server.crvn_account_port(), server.voice_port());
   if (roles.on_entry) {
     std::printf("rough roles on entry: flood in %s (%d senders, %ld lines), spam bots in %s, clones in %s, "
                 "potty mouth in %s\n",

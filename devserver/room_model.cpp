@@ -29,6 +29,7 @@ Room* RoomModel::Open(std::string_view room) {
   fresh.name = std::string(room);
   fresh.topic = "Welcome to " + fresh.name;
   fresh.space = std::to_string(next_space_++);
+  fresh.voice_auth = "vc" + std::to_string((next_space_ * 2654435761u) % 1000000007u);
   return &rooms_.emplace(LowerAscii(room), std::move(fresh)).first->second;
 }
 

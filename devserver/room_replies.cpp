@@ -30,6 +30,7 @@ std::string BuildRoomEntered(const Room& room, std::string_view session) {
       .Pair("105", room.topic)
       .Pair("108", std::to_string(RoomModel::kCapacity))
       .Pair("129", room.space)
+      .Pair("130", room.voice_auth)
       .Pair("126", "328704")
       .Pair("128", "1600")
       .Pair("13", "1");

@@ -61,8 +61,8 @@ class RoomHooks {
   // Switches voice off, waits, switches it on for the new room.
   virtual void RestartVoice(const std::string& /*room*/) {}
   virtual bool InVoice(const std::string& /*name*/) { return false; }
-  // Tells the voice control which source the user list points at.
-  virtual void VoiceSelectSource(std::int32_t /*source_id*/) {}
+  // Mutes the user's voice source (the user is being ignored).
+  virtual void VoiceMute(const std::string& /*name*/) {}
 
   // Profile pictures: fetch a joining user's profile when "Auto Retrieve"
   // is on (the hook checks the option).

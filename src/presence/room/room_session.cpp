@@ -366,10 +366,7 @@ void RoomSession::OfferKnock() {
 void RoomSession::UserDoubleClicked(std::string_view name) {
   if (name.empty() || EqualsIgnoreCase(name, OwnId())) return;
   const std::string n(name);
-  if (hooks_->VoiceActive()) {
-    const TUserData2* rec = users_.Find(name);
-    hooks_->VoiceSelectSource(rec ? rec->voiceSourceId : 0);
-  }
+  if (hooks_->VoiceActive()) hooks_->VoiceMute(n);
   hooks_->IgnoreUser(n);
 }
 

@@ -60,7 +60,7 @@ struct TUserData2 {
   // Ring of the last posts, positions 1 to 10 (index 0 unused).
   std::array<ShortText<255>, kRecentPostCount + 1> recentPosts;
   std::uint16_t recentPostsPos = 0;
-  std::int32_t voiceSourceId = 0;
+  std::int32_t voiceSourceId = -1;  // no source (voice source ids start at 1)
   bool saidMyName = false;      // drawn in the alert colour
   std::int32_t postCount = 0;   // "Posts Made"
   double localTime = 0;         // days since 1899-12-30, from a client marker

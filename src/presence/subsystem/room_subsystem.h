@@ -62,6 +62,13 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   // The automatic greetings and the spy list answer the room's greeting
   // hooks; nullptr keeps the do-nothing answers.
   void SetGreeter(RoomHooks* greeter) { greeter_ = greeter ? greeter : &no_filters_; }
+  // The voice conference answers the room's voice hooks; nullptr keeps
+  // the do-nothing answers.
+  void SetVoice(RoomHooks* voice) { voice_ = voice ? voice : &no_filters_; }
+  // Where the room-entered handlers' "Exp Details" values go.
+  void SetExpDetailSink(std::function<void(const std::string&, const std::string&)> sink) {
+    exp_details_ = std::move(sink);
+  }
   // The room's enter command goes through the typed commands; what it
   // hands back is posted.
   void SetCommandRunner(std::function<std::string(const std::string&)> run) { run_command_ = std::move(run); }
@@ -104,7 +111,9 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void SetCaption(const std::string& caption) override { emit captionChanged(caption); }
   bool AskYesNo(const std::string& question) override { return ask_ && ask_(question); }
   void ShowMessage(const std::string& text) override { emit message(text); }
-  void SetExpDetail(const std::string&, const std::string&) override {}
+  void SetExpDetail(const std::string& box, const std::string& value) override {
+    if (exp_details_) exp_details_(box, value);
+  }
   void SetLoginRoomBox(const std::string& room) override;
   void UserListClear() override { emit userListCleared(); }
   void UserListAdd(UserListId list, const std::string& name) override { emit userListAdded(list, name); }
@@ -141,6 +150,10 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void AutoRetrieveProfile(const std::string& name) override {
     if (retrieve_) retrieve_(name);
   }
+  bool VoiceActive() override { return voice_->VoiceActive(); }
+  void RestartVoice(const std::string& room) override { voice_->RestartVoice(room); }
+  bool InVoice(const std::string& name) override { return voice_->InVoice(name); }
+  void VoiceMute(const std::string& name) override { voice_->VoiceMute(name); }
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
@@ -148,6 +161,8 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   RoomHooks no_filters_;
   RoomHooks* filters_ = &no_filters_;
   RoomHooks* greeter_ = &no_filters_;
+  RoomHooks* voice_ = &no_filters_;
+  std::function<void(const std::string&, const std::string&)> exp_details_;
   std::function<void(const std::string&, RoomPostStyle)> post_;
   std::function<bool(const std::string&)> ask_;
   std::function<void(const std::string&)> clone_;

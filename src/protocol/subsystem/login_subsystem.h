@@ -46,6 +46,8 @@ class LoginSubsystem : public QObject, private LoginView {
   void Close() { closed_ = true; }
 
  signals:
+  // The login cookie for the "Exp Details" window's "Cookie" box.
+  void expDetailsCookie(const std::string& cookie);
   void captionChanged(const std::string& caption);
   void chatLine(const std::string& text, bool red);
   void scrollToEnd();
@@ -76,7 +78,7 @@ class LoginSubsystem : public QObject, private LoginView {
   void FadeStatusBarToScheme() override { emit statusBarFadeToScheme(kSchemeFadeSteps); }
   void PlayConnectedSound() override;
   void ShowUnlockPage(const std::string& url) override { emit pageRequested(url); }
-  void ShowExpDetails(const std::string&) override {}
+  void ShowExpDetails(const std::string& cookie) override { emit expDetailsCookie(cookie); }
   void CloseLoginDialog() override { emit loginDialogClosed(); }
   void SetCookieStatus(const std::string& text) override { emit cookieStatus(text); }
   void FillCookieWindow(const std::string& id, const std::string& password) override {

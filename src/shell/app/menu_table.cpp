@@ -41,7 +41,7 @@ constexpr MenuEntry kMenu[] = {
     {"Yahoo", "Lockout", "lockout"},
     {"Yahoo", "Mail Login", "mail login"},
     {"Yahoo", "Edit Nick", "edit nick"},
-    {"Yahoo", "Exp Details", nullptr},
+    {"Yahoo", "Exp Details", "exp details"},
     {"Yahoo", "Exit", "exit"},
     {"Edit", "Copy", "copy"},
     {"Edit", "Select All", "select all"},
@@ -90,7 +90,7 @@ constexpr MenuEntry kMenu[] = {
     {"Messenger", "Yahelite Ignore List Import", "import yahelite ignore list"},
     {"Messenger", "Cheeta Chat 6.5.7 Ignore Import", "import cheeta ignore list"},
     {"Messenger", "Import Buttons", "import buttons"},
-    {"Messenger", "Launch Voice", nullptr},
+    {"Messenger", "Launch Voice", "launch voice"},
     {"Messenger", "Start My WebCam", nullptr},
     {"Messenger", "Enable AntiBoot Mode", "antiboot mode"},
     {"", "Updates", "updates"},  // a menu-bar entry of its own

@@ -177,12 +177,22 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   update_ = std::make_unique<UpdateSubsystem>(hub);
   update_->RegisterCommands(commands_);
   update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
+  // Voice: the room's hooks and "Exp Details" values, the ignore list's
+  // automatic mute, the login cookie; notices in the display.
+  voice_ = std::make_unique<VoiceSubsystem>(*room_);
+  voice_->Install();
+  voice_->RegisterCommands(commands_);
+  voice_->SetIgnoreQuery([&f](const std::string& id) { return f.IsIgnored(id); });
+  connect(login_.get(), &LoginSubsystem::expDetailsCookie, voice_.get(),
+          [this](const std::string& cookie) { voice_->conference().SetExpDetail("Cookie", cookie); });
+  connect(voice_.get(), &VoiceSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
 }
 
 ClientRoot::~ClientRoot() {
   Close();
   room_->SetGreeter(nullptr);
   room_->SetProfileRetriever(nullptr);
+  voice_.reset();
 }
 
 void ClientRoot::Close() {
@@ -197,6 +207,7 @@ void ClientRoot::Close() {
   peer_->Close();
   web_->Close();
   update_->Close();
+  voice_->Close();
   composer_->Close();
   connections_->Close();
 }

@@ -33,6 +33,7 @@
 #include "protocol/subsystem/login_subsystem.h"
 #include "web/subsystem/web_subsystem.h"
 #include "shell/update/update_subsystem.h"
+#include "voice/subsystem/voice_subsystem.h"
 
 namespace zorbit {
 
@@ -78,6 +79,8 @@ class ClientRoot : public QObject {
   WebSubsystem& web() { return *web_; }
   // The update check, "/update" and the start of zorbitupdate.
   UpdateSubsystem& update() { return *update_; }
+  // The room's voice conference, voice ignore and the helper launchers.
+  VoiceSubsystem& voice() { return *voice_; }
 
   // The program is ending: no more reports, sends or logins.
   void Close();
@@ -104,6 +107,7 @@ class ClientRoot : public QObject {
   std::unique_ptr<PeerSubsystem> peer_;
   std::unique_ptr<WebSubsystem> web_;
   std::unique_ptr<UpdateSubsystem> update_;
+  std::unique_ptr<VoiceSubsystem> voice_;
   bool closed_ = false;
 };
 

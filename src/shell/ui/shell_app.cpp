@@ -83,8 +83,6 @@ void ShellApp::SaveEverything() {
   SaveLists(lists_, AppDir());
 }
 
-// The voice bar comes with its subsystem.
-void ShellApp::UpdateVoiceButtons() {}
 void ShellApp::RunProfilePictureQueue() {
   if (!root_) return;
   root_->web().TickPictureRun();

@@ -157,6 +157,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   // The update check's window, its question and the updater's close
   // request (update_binding.cpp).
   void BindUpdates();
+  // The voice bar, the talker label and "Exp Details".
+  void BindVoice();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

@@ -103,6 +103,7 @@ void ShellApp::StartSession() {
   BindPeer();
   BindWeb();
   BindUpdates();
+  BindVoice();
   form_->AttachComposer(root_->composer().composer());
   form_->UserListPanel->AttachSession(&root_->room().session());
   form_->Richedit2->SetRoomIds([this] {

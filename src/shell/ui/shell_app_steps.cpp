@@ -58,7 +58,7 @@ bool ShellApp::Holds(Condition c) const {
     case Condition::kTipsSuppressed: return settings_.tipsDoNotShow;
     case Condition::kRoomLeaveMessage: return settings_.leaveMessageOn;
     case Condition::kLocalFriendsNotEmpty: return !lists_.localFriends.empty();
-    case Condition::kVoiceActive: return false;  // the voice conference is not built yet
+    case Condition::kVoiceActive: return root_ && root_->voice().conference().VoiceActive();
     case Condition::kHaveSessionId:
       return root_ && !root_->connections().manager().session().empty();
   }
@@ -370,6 +370,7 @@ void ShellApp::Run(ShutdownStep step) {
       SaveLocalFriends(lists_, dir);
       break;
     case ShutdownStep::kLeaveVoice: {
+      if (root_) root_->voice().conference().Leave();
       if (form_) form_->AppendChatLine(kShuttingDownVoice);
       QEventLoop wait;
       QTimer::singleShot(kVoiceLeaveWaitMs, &wait, &QEventLoop::quit);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QPalette>
 #include <QComboBox>
 #include <QFrame>
@@ -249,15 +250,39 @@ void TForm1::BuildToolBars() {
   // them; "ABC" works as soon as the input box exists.
   VoiceBar = new QToolBar(QStringLiteral("Voice Bar"), this);
   VoiceBar->setObjectName(QStringLiteral("VoiceBar"));
+  const auto gauge = [this](const char* name) {
+    auto* g = new QProgressBar(VoiceBar);
+    g->setObjectName(QLatin1String(name));
+    g->setRange(0, 100);
+    g->setValue(50);
+    g->setMaximumWidth(60);
+    g->setTextVisible(false);
+    VoiceBar->addWidget(g);
+    return g;
+  };
+  // The voice button, input gauge, "Talk", volume, voice lock, output
+  // gauge and listeners; the talker's name on a small bar of its own.
+  VoiceButtonAction = VoiceBar->addAction(QStringLiteral("Voice"));
+  VoiceButtonAction->setObjectName(QStringLiteral("VoiceButton"));
+  VoiceButtonAction->setToolTip(QStringLiteral("Voice on/off"));
+  InputGauge = gauge("InputGauge");
   TalkAction = VoiceBar->addAction(QStringLiteral("Talk"));
-  TalkAction->setEnabled(false);
-  for (int i = 0; i < 2; ++i) {
-    auto* gauge = new QProgressBar(VoiceBar);
-    gauge->setMaximumWidth(60);
-    gauge->setTextVisible(false);
-    gauge->setEnabled(false);
-    VoiceBar->addWidget(gauge);
-  }
+  VolumeBar = new QSlider(Qt::Horizontal, VoiceBar);
+  VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
+  VolumeBar->setRange(0, 14);
+  VolumeBar->setValue(10);
+  VolumeBar->setMaximumWidth(70);
+  VoiceBar->addWidget(VolumeBar);
+  LockAction = VoiceBar->addAction(QStringLiteral("Unlock"));
+  OutputGauge = gauge("OutputGauge");
+  ListenersLabel = new QLabel(QStringLiteral("V Listeners"), VoiceBar);
+  ListenersLabel->setObjectName(QStringLiteral("ListenersLabel"));
+  VoiceBar->addWidget(ListenersLabel);
+  TalkerBar = new QToolBar(QStringLiteral("Talker"), this);
+  TalkerBar->setObjectName(QStringLiteral("TalkerBar"));
+  TalkerLabel = new DoubleClickLabel(TalkerBar);
+  TalkerLabel->setObjectName(QStringLiteral("TalkerLabel"));
+  TalkerBar->addWidget(TalkerLabel);
   ZoomInAction = VoiceBar->addAction(QStringLiteral("+"));
   ZoomOutAction = VoiceBar->addAction(QStringLiteral("-"));
   ZoomInAction->setEnabled(false);
@@ -283,6 +308,7 @@ void TForm1::BuildToolBars() {
 
   addToolBar(Qt::BottomToolBarArea, FontBar);
   addToolBar(Qt::BottomToolBarArea, VoiceBar);
+  addToolBar(Qt::BottomToolBarArea, TalkerBar);
 }
 
 QMenu* TForm1::MenuAt(QMenuBar* bar, const std::string& path) {
@@ -587,7 +613,7 @@ void TForm1::SetBarsVisible(bool buttons, bool ignored, bool dock_top, bool dock
                             bool alert) {
   ButtonBar->setVisible(buttons);
   ListBox2->setVisible(ignored);
-  for (QToolBar* bar : {FontBar, VoiceBar}) {
+  for (QToolBar* bar : {FontBar, VoiceBar, TalkerBar}) {
     const bool at_top = toolBarArea(bar) == Qt::TopToolBarArea;
     bar->setVisible(at_top ? dock_top : dock_bottom);
   }
@@ -596,6 +622,7 @@ void TForm1::SetBarsVisible(bool buttons, bool ignored, bool dock_top, bool dock
 
 void TForm1::DockVoiceBar(bool top) {
   addToolBar(top ? Qt::TopToolBarArea : Qt::BottomToolBarArea, VoiceBar);
+  addToolBar(top ? Qt::TopToolBarArea : Qt::BottomToolBarArea, TalkerBar);
 }
 
 void TForm1::DockFontBar(bool top) {

@@ -21,6 +21,7 @@
 #include "shell/app/menu_table.h"
 #include "shell/app/shell_view.h"
 #include "shell/ui/font_bar_binding.h"
+#include "shell/ui/double_click_label.h"
 
 class QAction;
 class QCheckBox;
@@ -30,7 +31,9 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
+class QSlider;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -143,8 +146,18 @@ class TForm1 : public QMainWindow, public ShellView {
   QToolBar* VoiceBar = nullptr;
   // "Cmds": command words put into the input box at the caret.
   QComboBox* CmdsBox = nullptr;
-  // Its parts: the talk button, zoom "+"/"-" and the dictionary box "ABC".
+  // Its parts: the voice button, the gauges, the talk button, the volume
+  // bar, the voice lock, the listeners label, zoom "+"/"-" and the
+  // dictionary box "ABC"; the talker's name on a bar of its own.
+  QAction* VoiceButtonAction = nullptr;
+  QProgressBar* InputGauge = nullptr;
   QAction* TalkAction = nullptr;
+  QSlider* VolumeBar = nullptr;
+  QAction* LockAction = nullptr;
+  QProgressBar* OutputGauge = nullptr;
+  QLabel* ListenersLabel = nullptr;
+  QToolBar* TalkerBar = nullptr;
+  DoubleClickLabel* TalkerLabel = nullptr;
   QAction* ZoomInAction = nullptr;
   QAction* ZoomOutAction = nullptr;
   QCheckBox* SpellBox = nullptr;

@@ -96,8 +96,7 @@ TEST_F(MainWindowInputTest, TheDictionaryBoxIsUsableOnTheVoiceBar) {
   EXPECT_TRUE(form().VoiceBar->isEnabled());
   EXPECT_TRUE(form().SpellBox->isEnabled());
   EXPECT_EQ(form().SpellBox->text(), QStringLiteral("ABC"));
-  // Voice and zoom wait for their subsystems.
-  EXPECT_FALSE(form().TalkAction->isEnabled());
+  // Zoom waits for its subsystem.
   EXPECT_FALSE(form().ZoomInAction->isEnabled());
   EXPECT_FALSE(form().ZoomOutAction->isEnabled());
 }

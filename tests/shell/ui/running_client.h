@@ -58,7 +58,8 @@ inline std::string ServersConfig(devserver::DevServer& server) {
          "\r\nYchtPort1=" + n(server.ycht_port1()) + "\r\nYchtPort2=" + n(server.ycht_port2()) +
          "\r\nCrvnHost=127.0.0.1\r\nCrvnPort=" + n(server.crvn_chat_port()) + "\r\nCrvnAccountPort=" +
          n(server.crvn_account_port()) + "\r\nCrvnAddressHost=127.0.0.1\r\nCrvnAddressPort=" + n(server.web_port()) +
-         "\r\nUpdatePort=" + n(server.web_port()) + "\r\n" + WebServersConfig(server);
+         "\r\nUpdatePort=" + n(server.web_port()) + "\r\nVoiceHost=127.0.0.1\r\nVoicePort=" +
+         n(server.voice_port()) + "\r\n" + WebServersConfig(server);
 }
 
 // The same as the root's server table.

@@ -1,0 +1,12 @@
+#include "shell/ui/double_click_label.h"
+
+#include <QMouseEvent>
+
+namespace zorbit {
+
+void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit doubleClicked();
+  event->accept();
+}
+
+}  // namespace zorbit

@@ -1,0 +1,110 @@
+// The voice conference bound to the main window: the voice bar (voice
+// button, push-to-talk, voice lock, volume, gauges, listeners), the talker
+// label and its double click, the status bar, the voice pictures of the
+// user list, the user menus' "Voice Ignore" and the voice mute of "Ignore
+// User", the ignored list's un-ignore with unmute, the ticker's disabling
+// of the talk buttons, and "Exp Details".
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/cp1252.h"
+#include "presence/ui/user_list_panel.h"
+#include "shell/root/client_root.h"
+#include "shell/ui/binding_helpers.h"
+#include "shell/ui/shell_app.h"
+#include "shell/ui/tform1.h"
+#include "voice/ui/exp_details_window.h"
+
+namespace zorbit {
+
+void ShellApp::BindVoice() {
+  TForm1& form = *form_;
+  VoiceSubsystem& voice = root_->voice();
+  VoiceConference& conference = voice.conference();
+  connect(&voice, &VoiceSubsystem::statusText, &form,
+          [&form](const std::string& text) { form.SetStatusText(text, StatusTone::kNormal); });
+  connect(&voice, &VoiceSubsystem::message, &form, [&form](const std::string& text) { form.ShowMessage(text); });
+  connect(&voice, &VoiceSubsystem::userListRepaint, &form, [&form] { form.ListBox1->viewport()->update(); });
+  connect(&voice, &VoiceSubsystem::userRepaint, form.UserListPanel, &UserListPanel::UpdateItem);
+  connect(&voice, &VoiceSubsystem::talkButtonsEnabled, &form, [&form](bool on) {
+    form.TalkAction->setEnabled(on);
+    form.LockAction->setEnabled(on);
+  });
+  connect(&voice, &VoiceSubsystem::lockCaption, &form,
+          [&form](const std::string& caption) { form.LockAction->setText(FromCp1252(caption)); });
+  connect(&voice, &VoiceSubsystem::inputGauge, form.InputGauge, &QProgressBar::setValue);
+  connect(&voice, &VoiceSubsystem::outputGauge, form.OutputGauge, &QProgressBar::setValue);
+  connect(&voice, &VoiceSubsystem::talker, &form, [&form](const std::string& name) {
+    form.TalkerLabel->setText(FromCp1252(name));
+    form.TalkerLabel->adjustSize();
+    form.TalkerBar->setFixedWidth(form.TalkerLabel->width() + 20);
+  });
+  connect(&voice, &VoiceSubsystem::listeners, &form,
+          [&form](const std::string& text) { form.ListenersLabel->setText(FromCp1252(text)); });
+
+  // The bar's controls.
+  connect(form.VoiceButtonAction, &QAction::triggered, &voice, [&conference] { conference.ToggleVoice(); });
+  if (auto* talk = qobject_cast<QToolButton*>(form.VoiceBar->widgetForAction(form.TalkAction))) {
+    connect(talk, &QToolButton::pressed, &voice, [&conference] { conference.TalkPressed(); });
+    connect(talk, &QToolButton::released, &voice, [&conference] { conference.TalkReleased(); });
+  }
+  connect(form.LockAction, &QAction::triggered, &voice, [&conference] { conference.LockClicked(); });
+  connect(form.VolumeBar, &QSlider::valueChanged, &voice, [&conference](int v) { conference.SetVolume(v); });
+  connect(form.TalkerLabel, &DoubleClickLabel::doubleClicked, &voice,
+          [&conference] { conference.TalkerLabelDoubleClicked(); });
+
+  // The user menus: "Voice Ignore" for the topmost selected user; "Ignore
+  // User" also mutes while voice is on.
+  connect(form.UserListPanel, &UserListPanel::userMenuAction, &voice,
+          [&conference](UserMenuAction action, const QList<QByteArray>& raw) {
+            if (raw.isEmpty()) return;
+            const std::string name(raw.front().constData(), static_cast<std::size_t>(raw.front().size()));
+            if (action == UserMenuAction::kVoiceIgnore) conference.VoiceIgnore(name);
+            if (action == UserMenuAction::kIgnoreUser) conference.MuteIfActive(name);
+          });
+
+  // The ignored-in-room list's double click: un-ignore with unmute, for
+  // the topmost selected entry, whether or not voice is on.
+  connect(form.ListBox2, &QListView::doubleClicked, &voice, [this, &conference] {
+    int top = -1;
+    for (const QModelIndex& i : form_->ListBox2->selectionModel()->selectedRows())
+      if (top < 0 || i.row() < top) top = i.row();
+    if (top < 0) return;
+    const std::string name = form_->ListBox2->model().NameAt(top);
+    root_->filters().UnignoreUser(name);
+    conference.Unmute(name);
+  });
+
+  // "Exp Details": the boxes as the conference holds them; the session
+  // boxes refreshed each time it opens; what the user types is used.
+  connect(&voice, &VoiceSubsystem::expDetailsWanted, this, [this, &voice, &conference] {
+    ExpDetailsWindow* w = LazySecondaryWindow<ExpDetailsWindow>(
+        *form_, "TForm22", [this, &voice, &conference](ExpDetailsWindow* details) {
+          connect(details, &ExpDetailsWindow::boxEdited, &voice,
+                  [&conference](const std::string& box, const std::string& value) {
+                    conference.SetExpDetail(box, value);
+                  });
+          connect(details, &ExpDetailsWindow::activated, &voice, [this, details, &conference] {
+            conference.SetExpDetail("ConfRoom", root_->room().session().state().CurrentRoom);
+            conference.SetExpDetail("Yahoo! ID", root_->room().session().OwnId());
+            conference.SetExpDetail("Key", root_->connections().manager().session().bytes());
+            for (const char* box : ExpDetailsWindow::kBoxes) details->SetBox(box, conference.ExpDetail(box));
+          });
+        });
+    w->exec();
+  });
+}
+
+void ShellApp::UpdateVoiceButtons() {
+  if (!form_ || !root_ || root_->voice().conference().VoiceActive()) return;
+  form_->TalkAction->setEnabled(false);
+  form_->LockAction->setEnabled(false);
+}
+
+}  // namespace zorbit
