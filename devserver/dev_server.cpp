@@ -44,12 +44,14 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
   messenger_ = std::make_unique<YmsgListener>(ChatPort::kMessenger, accounts_, rooms_, relay_, &pm_);
   messenger_->SetBuddyRelay(&buddies_);
   messenger_->SetRoomListsRelay(&room_lists_);
+  messenger_->SetWebcamRelay(&webcam_);
   if (!messenger_->Listen(options.bind_address, options.messenger_port)) {
     return fail(QStringLiteral("messenger port %1: %2").arg(options.messenger_port).arg(messenger_->error()));
   }
   dhtml_ = std::make_unique<YmsgListener>(ChatPort::kDhtml, accounts_, rooms_, relay_, &pm_);
   dhtml_->SetBuddyRelay(&buddies_);
   dhtml_->SetRoomListsRelay(&room_lists_);
+  dhtml_->SetWebcamRelay(&webcam_);
   if (!dhtml_->Listen(options.bind_address, options.dhtml_port)) {
     return fail(QStringLiteral("DHTML chat port %1: %2").arg(options.dhtml_port).arg(dhtml_->error()));
   }

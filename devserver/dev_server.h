@@ -113,6 +113,8 @@ class DevServer : public QObject {
   // rooms between the clients.
   RoomDirectory& directory() { return directory_; }
   RoomListsRelay& room_lists() { return room_lists_; }
+  // Webcam tokens and invitations between the clients.
+  WebcamRelay& webcam() { return webcam_; }
   // The build information, the signed release and the named files of the
   // update folder, with their fault switches.
   UpdateWeb& updates() { return updates_; }
@@ -132,6 +134,7 @@ class DevServer : public QObject {
   RoomModel rooms_;
   RoomRelay relay_{rooms_};
   PmRelay pm_{relay_};
+  WebcamRelay webcam_{relay_};
   BuddyRelay buddies_{relay_, accounts_};
   roles::RoughRoles roles_{rooms_, relay_};
   SmileyWeb smileys_;

@@ -38,6 +38,7 @@ void YmsgListener::OnNewConnection() {
     if (pm_) pm_->Attach(*session);
     if (buddies_) buddies_->Attach(*session);
     if (room_lists_) room_lists_->Attach(*session);
+    if (webcam_) webcam_->Attach(*session);
     connect(socket, &QTcpSocket::bytesWritten, socket,
             [relay = &relay_, key = session.get()] { relay->Drained(key); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {

@@ -14,6 +14,7 @@
 #include "devserver/accounts.h"
 #include "devserver/buddies/buddy_relay.h"
 #include "devserver/pm/pm_relay.h"
+#include "devserver/webcam/webcam_relay.h"
 #include "devserver/relay/room_relay.h"
 #include "devserver/room_model.h"
 #include "devserver/ymsg_session.h"
@@ -41,6 +42,9 @@ class YmsgListener : public QObject {
   // The connections' room invitations and created rooms (the relay must
   // outlive the listener).
   void SetRoomListsRelay(RoomListsRelay* room_lists) { room_lists_ = room_lists; }
+  // The connections' webcam tokens and invitations (the relay must outlive
+  // the listener).
+  void SetWebcamRelay(WebcamRelay* webcam) { webcam_ = webcam; }
   bool Listen(const QHostAddress& address, quint16 port);
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
@@ -55,6 +59,7 @@ class YmsgListener : public QObject {
   PmRelay* pm_;
   BuddyRelay* buddies_ = nullptr;
   RoomListsRelay* room_lists_ = nullptr;
+  WebcamRelay* webcam_ = nullptr;
   QTcpServer server_;
 };
 

@@ -30,6 +30,7 @@ Room* RoomModel::Open(std::string_view room) {
   fresh.topic = "Welcome to " + fresh.name;
   fresh.space = std::to_string(next_space_++);
   fresh.voice_auth = "vc" + std::to_string((next_space_ * 2654435761u) % 1000000007u);
+  fresh.cam_key = "cam" + fresh.space;
   return &rooms_.emplace(LowerAscii(room), std::move(fresh)).first->second;
 }
 

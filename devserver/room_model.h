@@ -29,6 +29,7 @@ struct Room {
   std::string topic;  // the welcome text
   std::string space;  // the room-space number (key 129)
   std::string voice_auth;  // the voice conference key (key 130)
+  std::string cam_key;     // the room's camera key (key 61)
   std::vector<Occupant> occupants;
   // Attempts a user needs to get in: 0 or 1 lets everyone in at once; N
   // refuses as full until a user's Nth attempt.

@@ -31,6 +31,7 @@ std::string BuildRoomEntered(const Room& room, std::string_view session) {
       .Pair("108", std::to_string(RoomModel::kCapacity))
       .Pair("129", room.space)
       .Pair("130", room.voice_auth)
+      .Pair("61", room.cam_key)
       .Pair("126", "328704")
       .Pair("128", "1600")
       .Pair("13", "1");

@@ -116,6 +116,9 @@ std::string YmsgSession::Handle(std::string_view packet) {
     case kRemoveBuddy:
     case kBuddyList:
       return !id_.empty() && on_buddy_ ? on_buddy_(*this, header->service, pairs) : std::string{};
+    case kWebcam:
+    case kWebcamInvite:
+      return !id_.empty() && on_webcam_ ? on_webcam_(*this, header->service, pairs) : std::string{};
     default:
       return {};  // keep-alives and everything not played yet
   }

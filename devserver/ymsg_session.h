@@ -66,6 +66,11 @@ class YmsgSession {
                                                std::string_view room, bool is_private)>;
   void SetCreateRoomHandler(CreateRoomHandler handler) { on_create_room_ = std::move(handler); }
 
+  // A webcam packet this logged-in client sent (80 view request or start,
+  // 79 invitation); what it returns is the answer to this client.
+  using WebcamHandler = std::function<std::string(const YmsgSession& from, int service, const YmsgPairs& pairs)>;
+  void SetWebcamHandler(WebcamHandler handler) { on_webcam_ = std::move(handler); }
+
   // Takes received bytes; returns what to send back (possibly nothing).
   std::string Feed(std::string_view bytes);
 
@@ -95,6 +100,8 @@ class YmsgSession {
   static constexpr int kRoomMessage = 168;
   static constexpr int kRoomInvite = 157;
   static constexpr int kCreateRoom = 169;
+  static constexpr int kWebcamInvite = 79;
+  static constexpr int kWebcam = 80;
 
  private:
   std::string Handle(std::string_view packet);
@@ -126,6 +133,7 @@ class YmsgSession {
   BuddyHandler on_buddy_;
   InviteHandler on_invite_;
   CreateRoomHandler on_create_room_;
+  WebcamHandler on_webcam_;
 };
 
 }  // namespace zorbit::devserver

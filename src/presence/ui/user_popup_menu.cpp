@@ -66,7 +66,10 @@ void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log) {
       case UserMenuAction::kLogUser: enabled = can_log; break;
       case UserMenuAction::kAddBuddy:
       case UserMenuAction::kRemoveBuddy:
-      case UserMenuAction::kCustomName: enabled = true; break;
+      case UserMenuAction::kCustomName:
+      case UserMenuAction::kViewWebcam:
+      case UserMenuAction::kInviteWebcam:
+      case UserMenuAction::kVoiceIgnore: enabled = true; break;
       case UserMenuAction::kCloneUsersFadeAlt:
       case UserMenuAction::kCloneUsersFade: enabled = has_effect_tag; break;
       default: break;

@@ -35,7 +35,8 @@ const char* UserMenuText(UserMenuAction action);
 
 // Fills `menu`: "Action for user " + user first, then every item in order.
 // Each action carries its UserMenuAction in data(). Enabled are the items
-// whose subsystem exists: the follow items, "Log User" when `can_log`, and
+// whose subsystem exists: the follow items, the buddy items, the webcam
+// items, "Voice Ignore", "Log User" when `can_log`, and
 // the two "Clone Users Fade" items when the user has a fade or alt tag.
 void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag, bool can_log);
 // Appends the items after the first one (the chat display's user menu has

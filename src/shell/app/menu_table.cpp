@@ -91,7 +91,7 @@ constexpr MenuEntry kMenu[] = {
     {"Messenger", "Cheeta Chat 6.5.7 Ignore Import", "import cheeta ignore list"},
     {"Messenger", "Import Buttons", "import buttons"},
     {"Messenger", "Launch Voice", "launch voice"},
-    {"Messenger", "Start My WebCam", nullptr},
+    {"Messenger", "Start My WebCam", "start my webcam"},
     {"Messenger", "Enable AntiBoot Mode", "antiboot mode"},
     {"", "Updates", "updates"},  // a menu-bar entry of its own
     {"Color Schemes", "Default", "colour scheme", false, true, 0},

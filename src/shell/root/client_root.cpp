@@ -179,8 +179,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
   // Voice: the room's hooks and "Exp Details" values, the ignore list's
   // automatic mute, the login cookie; notices in the display.
-  voice_ = std::make_unique<VoiceSubsystem>(*room_);
-  voice_->Install();
+  voice_ = std::make_unique<VoiceSubsystem>(*room_, connections_->manager());
+  voice_->Install(*dispatcher_);
   voice_->RegisterCommands(commands_);
   voice_->SetIgnoreQuery([&f](const std::string& id) { return f.IsIgnored(id); });
   connect(login_.get(), &LoginSubsystem::expDetailsCookie, voice_.get(),

@@ -159,6 +159,8 @@ class ShellApp : public QObject, public LifecycleHooks, public TimerHooks {
   void BindUpdates();
   // The voice bar, the talker label and "Exp Details".
   void BindVoice();
+  // The webcam items and "WebCam Settings & Launcher" (voice_binding.cpp).
+  void BindWebcam();
   TForm4* PmWindow(quint32 id);
   // The shell's own entries of the command registry (windows, toys, the
   // edit menu...).

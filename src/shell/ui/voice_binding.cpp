@@ -3,7 +3,8 @@
 // label and its double click, the status bar, the voice pictures of the
 // user list, the user menus' "Voice Ignore" and the voice mute of "Ignore
 // User", the ignored list's un-ignore with unmute, the ticker's disabling
-// of the talk buttons, and "Exp Details".
+// of the talk buttons, "Exp Details", the user menus' webcam items and the
+// "WebCam Settings & Launcher" window.
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
 #include "voice/ui/exp_details_window.h"
+#include "voice/ui/webcam_window.h"
 
 namespace zorbit {
 
@@ -62,11 +64,13 @@ void ShellApp::BindVoice() {
   // The user menus: "Voice Ignore" for the topmost selected user; "Ignore
   // User" also mutes while voice is on.
   connect(form.UserListPanel, &UserListPanel::userMenuAction, &voice,
-          [&conference](UserMenuAction action, const QList<QByteArray>& raw) {
+          [&voice, &conference](UserMenuAction action, const QList<QByteArray>& raw) {
             if (raw.isEmpty()) return;
             const std::string name(raw.front().constData(), static_cast<std::size_t>(raw.front().size()));
             if (action == UserMenuAction::kVoiceIgnore) conference.VoiceIgnore(name);
             if (action == UserMenuAction::kIgnoreUser) conference.MuteIfActive(name);
+            if (action == UserMenuAction::kViewWebcam) voice.webcam().ViewWebcam(name);
+            if (action == UserMenuAction::kInviteWebcam) voice.webcam().Invite(name);
           });
 
   // The ignored-in-room list's double click: un-ignore with unmute, for
@@ -98,6 +102,36 @@ void ShellApp::BindVoice() {
           });
         });
     w->exec();
+  });
+
+  BindWebcam();
+}
+
+// "WebCam Settings & Launcher": made when first wanted, it shows the
+// launcher's values and gives back what the user types. It is modal to the
+// user without a nested event loop, so the server's token reply reaches
+// it while it is open.
+void ShellApp::BindWebcam() {
+  VoiceSubsystem& voice = root_->voice();
+  WebcamLauncher& webcam = voice.webcam();
+  auto window = [this, &voice, &webcam] {
+    return LazySecondaryWindow<WebcamWindow>(*form_, "TForm38", [&voice, &webcam](WebcamWindow* w) {
+      w->SetValues(webcam.values());
+      connect(w, &WebcamWindow::edited, &voice, [&webcam](const WebcamValues& v) { webcam.EditValues(v); });
+      connect(w, &WebcamWindow::getToken, &voice, [&webcam] { webcam.GetToken(); });
+      connect(w, &WebcamWindow::launchViewer, &voice, [&webcam] { webcam.LaunchViewer(); });
+      connect(w, &WebcamWindow::startNow, &voice, [&webcam] { webcam.StartNow(); });
+    });
+  };
+  connect(&voice, &VoiceSubsystem::webcamValues, this, [window](const WebcamValues& v) { window()->SetValues(v); });
+  connect(&voice, &VoiceSubsystem::webcamWindowWanted, this, [window] {
+    WebcamWindow* w = window();
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+  });
+  connect(&voice, &VoiceSubsystem::webcamWindowClosed, this, [this] {
+    if (QWidget* w = form_->SecondaryWindow("TForm38")) w->close();
   });
 }
 

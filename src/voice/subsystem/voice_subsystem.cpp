@@ -3,7 +3,9 @@
 #include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/profile_file.h"
+#include "presence/dispatcher.h"
 #include "presence/subsystem/room_subsystem.h"
+#include "protocol/connection/connection_manager.h"
 
 namespace zorbit {
 namespace {
@@ -20,7 +22,7 @@ std::string VoiceServer() {
 
 }  // namespace
 
-VoiceSubsystem::VoiceSubsystem(RoomSubsystem& room, QObject* parent)
+VoiceSubsystem::VoiceSubsystem(RoomSubsystem& room, ConnectionManager& connections, QObject* parent)
     : QObject(parent),
       room_(room),
       conference_(adapter_, *this,
@@ -34,7 +36,15 @@ VoiceSubsystem::VoiceSubsystem(RoomSubsystem& room, QObject* parent)
                             room_.session().users().Record(n).voiceSourceId = id;
                           },
                   },
-                  VoiceServer()) {
+                  VoiceServer()),
+      webcam_(*this,
+              WebcamQueries{
+                  .context = [&connections] { return connections.Context(); },
+                  .send = [&connections](const std::string& packet) { connections.SendPacket(packet); },
+                  .currentRoom = [this] { return room_.session().state().CurrentRoom; },
+                  .camKey = [this] { return conference_.ExpDetail("Cam"); },
+              },
+              AppDir()) {
   ConnectVoiceEvents(control_, conference_, this);
   restart_timer_.setSingleShot(true);
   restart_timer_.setInterval(kRestartPauseMs);
@@ -45,7 +55,8 @@ VoiceSubsystem::VoiceSubsystem(RoomSubsystem& room, QObject* parent)
 
 VoiceSubsystem::~VoiceSubsystem() { room_.SetVoice(nullptr); }
 
-void VoiceSubsystem::Install() {
+void VoiceSubsystem::Install(Dispatcher& dispatcher) {
+  dispatcher.SetSlot(HandlerSlot::kWebcamToken, [this](std::string_view p) { webcam_.OnWebcamReply(p); });
   room_.SetVoice(this);
   room_.SetExpDetailSink([this](const std::string& box, const std::string& value) {
     conference_.SetExpDetail(box, value);
@@ -69,6 +80,9 @@ void VoiceSubsystem::RegisterCommands(CommandRegistry& commands) {
                                      v.ExpDetail("RMSPACE"), v.ExpDetail("VCAUTH")},
                                     start_);
                 }});
+  commands.Add({"start my webcam", [this](const CommandCall&) { webcam_.StartMyWebcam(); }});
+  commands.Add({"view webcam", [this](const CommandCall& c) { webcam_.ViewWebcam(c.args); }});
+  commands.Add({"invite webcam", [this](const CommandCall& c) { webcam_.Invite(c.args); }});
 }
 
 void VoiceSubsystem::Close() {

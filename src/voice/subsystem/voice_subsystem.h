@@ -3,10 +3,12 @@
 // the voice control and the client's voice logic, answers the room
 // session's voice questions (restart on a room change, the voice picture,
 // the mute on ignoring), keeps the "Exp Details" boxes the room-entered
-// handlers and the login fill, and starts the helper programs. The voice
-// bar, the status bar and the "Exp Details" window bind to its signals
-// (shell/ui/voice_binding.cpp). The voice server comes from config.ini
-// [Servers] VoiceHost/VoicePort.
+// handlers and the login fill, and starts the helper programs. The webcam
+// launcher sends the webcam packets, takes the server's webcam token and
+// starts the webcam viewer and broadcaster. The voice bar, the status bar,
+// the "Exp Details" and "WebCam Settings & Launcher" windows bind to its
+// signals (shell/ui/voice_binding.cpp). The voice server comes from
+// config.ini [Servers] VoiceHost/VoicePort.
 #include <QObject>
 #include <QTimer>
 
@@ -18,27 +20,36 @@
 #include "voice/voice_conference.h"
 #include "voice/voice_control.h"
 #include "voice/voice_launchers.h"
+#include "voice/webcam_launcher.h"
 
 namespace zorbit {
 
 class CommandRegistry;
+class ConnectionManager;
+class Dispatcher;
 class RoomSubsystem;
 
-class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks {
+class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks, private WebcamView {
   Q_OBJECT
  public:
-  explicit VoiceSubsystem(RoomSubsystem& room, QObject* parent = nullptr);
+  VoiceSubsystem(RoomSubsystem& room, ConnectionManager& connections, QObject* parent = nullptr);
   ~VoiceSubsystem() override;
 
   VoiceConference& conference() { return conference_; }
   VoiceControl& control() { return control_; }
-  // Answers the room session's voice hooks and takes its "Exp Details".
-  void Install();
-  // "toggle voice", "exp details", "launch voice", "voice ignore".
+  WebcamLauncher& webcam() { return webcam_; }
+  // Answers the room session's voice hooks and takes its "Exp Details";
+  // fills the webcam reply's slot.
+  void Install(Dispatcher& dispatcher);
+  // "toggle voice", "exp details", "launch voice", "voice ignore",
+  // "start my webcam", "view webcam", "invite webcam".
   void RegisterCommands(CommandRegistry& commands);
   // The ignore list's test (automatic mute of an entering source).
   void SetIgnoreQuery(std::function<bool(const std::string&)> ignored) { ignored_ = std::move(ignored); }
-  void SetProgramStarter(ProgramStarter start) { start_ = std::move(start); }
+  void SetProgramStarter(ProgramStarter start) {
+    start_ = start;
+    webcam_.SetProgramStarter(std::move(start));
+  }
   // Leaves the conference (the program is ending).
   void Close();
 
@@ -56,6 +67,10 @@ class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks {
   void message(const std::string& text);
   // The "Exp Details" window is asked for.
   void expDetailsWanted();
+  // The "WebCam Settings & Launcher" window: its values, opened, closed.
+  void webcamValues(const WebcamValues& values);
+  void webcamWindowWanted();
+  void webcamWindowClosed();
 
  private:
   // VoiceView.
@@ -71,6 +86,12 @@ class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks {
   void ChatLine(const std::string& t) override { emit chatLine(t); }
   void ShowMessage(const std::string& t) override { emit message(t); }
 
+  // WebcamView.
+  void ShowWebcamValues(const WebcamValues& v) override { emit webcamValues(v); }
+  void OpenWebcamWindow() override { emit webcamWindowWanted(); }
+  void CloseWebcamWindow() override { emit webcamWindowClosed(); }
+  void WebcamStatus(const std::string& t) override { emit statusText(t); }
+
   // RoomHooks (voice only).
   bool VoiceActive() override { return conference_.VoiceActive(); }
   void RestartVoice(const std::string& room) override;
@@ -84,6 +105,7 @@ class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks {
   QTimer restart_timer_;
   std::function<bool(const std::string&)> ignored_;
   ProgramStarter start_ = DetachedStarter();
+  WebcamLauncher webcam_;
 };
 
 }  // namespace zorbit

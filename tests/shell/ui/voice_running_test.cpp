@@ -4,8 +4,14 @@
 // and a recording sink for sound cards; the second user talks and the
 // client hears it, mutes it from the talker label, un-ignores it with
 // unmute from the ignored list, talks back, and both see entry, on-air and
-// exit.
+// exit. The webcam items: the token of the server's answer in the "WebCam
+// Settings & Launcher" window, the viewer and broadcaster started from the
+// program folder with their arguments, the invitation reaching the server.
+#include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QLineEdit>
 #include <QTest>
@@ -16,6 +22,7 @@
 #include "running_client.h"
 #include "voice/tone_voice_audio.h"
 #include "voice/ui/exp_details_window.h"
+#include "voice/ui/webcam_window.h"
 
 namespace zorbit::testing {
 namespace {
@@ -169,6 +176,115 @@ TEST_F(VoiceRunningTest, AStoppedServiceClosesVoice) {
   ASSERT_TRUE(WaitFor([&] { return form().StatusText() == "Voice Closed"; }));
   EXPECT_FALSE(Mine().VoiceActive());
   QTest::mouseRelease(TalkButton(), Qt::LeftButton);
+}
+
+}  // namespace
+}  // namespace zorbit::testing
+
+namespace zorbit::testing {
+namespace {
+
+class WebcamRunningTest : public RunningClientTest {
+ protected:
+  // A stand-in helper in the program folder: it writes its arguments, one
+  // a line, to "<program>.args".
+  std::string FakeProgram(const std::string& name) {
+    const std::string path = dir_.File(name);
+    WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path + ".args";
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+      out.push_back(text.substr(from, nl - from));
+    return out;
+  }
+  std::vector<std::string> WaitArguments(const std::string& file) {
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(file)); })) << file;
+    return Lines(ReadFile(file));
+  }
+  WebcamWindow* Window() { return form().findChild<WebcamWindow*>(QStringLiteral("TForm38")); }
+  // The window's token box shows the server's latest token.
+  bool TokenShown(const std::string& camera) {
+    const auto& tokens = server_->webcam().tokens();
+    return Window() && !tokens.empty() && tokens.back().camera == camera &&
+           Window()->Token()->text().toStdString() == tokens.back().token;
+  }
+  // The user list pop-up's item for `user`, enabled, then run.
+  void UserMenu(const std::string& user, UserMenuAction action) {
+    UserListBox& list = form().UserListPanel->ListBox1();
+    list.selectionModel()->select(list.model().index(list.model().RowOf(user)), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(form().UserListPanel->PreparePopup());
+    bool enabled = false;
+    for (QAction* a : form().UserListPanel->PopupMenu().actions())
+      if (a->text() == QString::fromLatin1(UserMenuText(action))) enabled = a->isEnabled();
+    EXPECT_TRUE(enabled) << UserMenuText(action);
+    form().UserListPanel->RunAction(action);
+  }
+  std::string Cam() { return root().voice().conference().ExpDetail("Cam"); }
+};
+
+TEST_F(WebcamRunningTest, ViewWebcamShowsTheTokenAndLaunchesTheViewer) {
+  const std::string args = FakeProgram("zorbitcam.exe");
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  JoinSecondUser();
+  EXPECT_FALSE(Cam().empty());  // from the room-entered reply
+
+  UserMenu("other", UserMenuAction::kViewWebcam);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(Window()->isVisible());
+  EXPECT_EQ(Window()->ViewedUser()->text(), QStringLiteral("other"));
+  EXPECT_EQ(Window()->ViewAsOwn()->text(), QStringLiteral("demo"));
+  EXPECT_TRUE(Window()->ViewAsOwn()->isChecked());
+  ASSERT_TRUE(WaitFor([&] { return TokenShown("other"); })) << Window()->Token()->text().toStdString();
+
+  // "Get Token" asks again for whoever the box names.
+  Window()->ViewedUser()->clear();
+  QTest::keyClicks(Window()->ViewedUser(), QStringLiteral("demo"));
+  Window()->GetTokenButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return TokenShown("demo"); }));
+
+  Window()->Anonymous()->click();
+  Window()->LaunchViewerButton()->click();
+  const std::string token = Window()->Token()->text().toStdString();
+  EXPECT_EQ(WaitArguments(args), (std::vector<std::string>{"demo", "Anonymous", "demo", Cam(), token}));
+  EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(WebcamRunningTest, StartMyWebcamLaunchesTheBroadcaster) {
+  const std::string args = FakeProgram("zorbitcambc.exe");
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  QAction* start = form().MenuAction("Messenger", "Start My WebCam");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->isEnabled());
+  start->trigger();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(Window()->isVisible());
+  EXPECT_EQ(Window()->ViewedUser()->text(), QStringLiteral("demo"));
+  ASSERT_TRUE(WaitFor([&] { return TokenShown("demo"); }));
+
+  Window()->StartNowButton()->click();
+  const std::string token = Window()->Token()->text().toStdString();
+  EXPECT_EQ(WaitArguments(args), (std::vector<std::string>{"demo", token, Cam(), kRunningRoom}));
+  EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(WebcamRunningTest, InvitationReachesTheInvitee) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  JoinSecondUser();
+  UserMenu("other", UserMenuAction::kInviteWebcam);
+  const auto& sent = server_->webcam().invitations();
+  ASSERT_TRUE(WaitFor([&] { return !sent.empty(); }));
+  EXPECT_EQ(sent.back().inviter, "demo");
+  EXPECT_EQ(sent.back().invitee, "other");
+  EXPECT_EQ(sent.back().reached, 1);
+  // No window for an invitation.
+  EXPECT_TRUE(Window() == nullptr || !Window()->isVisible());
 }
 
 }  // namespace
