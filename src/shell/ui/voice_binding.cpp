@@ -5,8 +5,11 @@
 // User", the ignored list's un-ignore with unmute, the ticker's disabling
 // of the talk buttons, "Exp Details", the user menus' webcam items and the
 // "WebCam Settings & Launcher" window.
+#include <functional>
+
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,6 +27,28 @@
 #include "voice/ui/webcam_window.h"
 
 namespace zorbit {
+namespace {
+
+// With the keyboard focus on the talk button, releasing any key stops
+// transmitting. The space bar is the button's own key (it presses and
+// releases the button), so only the other keys are taken here; the
+// repeats of a held key are not releases.
+class KeyReleaseFilter : public QObject {
+ public:
+  KeyReleaseFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->isAutoRepeat() && key->key() != Qt::Key_Space) run_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
+}  // namespace
 
 void ShellApp::BindVoice() {
   TForm1& form = *form_;
@@ -55,6 +80,9 @@ void ShellApp::BindVoice() {
   if (auto* talk = qobject_cast<QToolButton*>(form.VoiceBar->widgetForAction(form.TalkAction))) {
     connect(talk, &QToolButton::pressed, &voice, [&conference] { conference.TalkPressed(); });
     connect(talk, &QToolButton::released, &voice, [&conference] { conference.TalkReleased(); });
+    talk->installEventFilter(new KeyReleaseFilter(talk, [&conference] { conference.TalkReleased(); }));
+    // Reachable from the keyboard (Tab) without taking the focus on a click.
+    talk->setFocusPolicy(Qt::TabFocus);
   }
   connect(form.LockAction, &QAction::triggered, &voice, [&conference] { conference.LockClicked(); });
   connect(form.VolumeBar, &QSlider::valueChanged, &voice, [&conference](int v) { conference.SetVolume(v); });

@@ -7,7 +7,9 @@
 // exit. The webcam items: the token of the server's answer in the "WebCam
 // Settings & Launcher" window, the viewer and broadcaster started from the
 // program folder with their arguments, the invitation reaching the server.
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -128,6 +130,51 @@ TEST_F(VoiceRunningTest, TwoClientsTalkMuteUnmuteAndSeeEachOther) {
   ASSERT_TRUE(WaitFor([&] { return !Other().conference().InVoice("demo"); }));
   // The ticker keeps the talk buttons off while voice is off.
   EXPECT_FALSE(form().TalkAction->isEnabled());
+}
+
+TEST_F(VoiceRunningTest, DisplayMenuVoiceIgnoreAndTheTalkButtonsKeys) {
+  StartBoth();
+  ASSERT_FALSE(HasFatalFailure());
+  form().VoiceButtonAction->trigger();
+  Other().conference().ToggleVoice();
+  ASSERT_TRUE(WaitFor([&] { return Mine().InVoice("other") && Other().conference().InVoice("demo"); }));
+  other_->Say("hello from other");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("hello from other") != std::string::npos; }));
+  Other().conference().TalkPressed();
+  ASSERT_TRUE(WaitFor([&] { return bar_->listeners == "1 / 1"; }));
+
+  // "Voice Ignore" of the chat display's menu, on the name in the text.
+  TMyRichEdit& edit = *form().Richedit1;
+  QTextCursor at(edit.document());
+  at.setPosition(static_cast<int>(edit.document()->toPlainText().lastIndexOf(QStringLiteral("other:"))) + 2);
+  edit.setTextCursor(at);
+  const QPoint p = edit.cursorRect(at).center();
+  bool offered = false;
+  QTimer::singleShot(0, &form(), [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      if (a->text() != QStringLiteral("Voice Ignore")) continue;
+      offered = a->isEnabled();
+      a->trigger();
+    }
+    menu->close();
+  });
+  QTest::mousePress(edit.viewport(), Qt::RightButton, Qt::NoModifier, p);
+  QTest::mouseRelease(edit.viewport(), Qt::RightButton, Qt::NoModifier, p);
+  EXPECT_TRUE(offered);
+  ASSERT_TRUE(WaitFor([&] { return bar_->listeners == "0 / 1"; }));
+  Other().conference().TalkReleased();
+
+  // The space bar on the talk button talks; releasing any other key stops.
+  VoiceControl& control = root().voice().control();
+  QTest::keyPress(TalkButton(), Qt::Key_Space);
+  EXPECT_TRUE(control.transmitting());
+  QTest::keyPress(TalkButton(), Qt::Key_Shift);
+  QTest::keyRelease(TalkButton(), Qt::Key_Shift);
+  EXPECT_FALSE(control.transmitting());
+  QTest::keyRelease(TalkButton(), Qt::Key_Space);
+  EXPECT_FALSE(control.transmitting());
 }
 
 TEST_F(VoiceRunningTest, ExpDetailsShowsTheRoomValuesAndTakesWhatIsTyped) {
