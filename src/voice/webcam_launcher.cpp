@@ -1,7 +1,5 @@
 #include "voice/webcam_launcher.h"
 
-#include <algorithm>
-
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
 
@@ -58,24 +56,14 @@ void WebcamLauncher::StartNow() {
 void WebcamLauncher::Invite(const std::string& user) { Send(BuildWebcamInvite(q_.context(), user)); }
 
 void WebcamLauncher::OnWebcamReply(std::string_view packet) {
-  // Walked pair by pair, so a value "61" or a longer key is never taken
-  // for the token; a reply without one leaves the box as it is.
-  if (packet.size() <= kYmsgHeaderSize) return;
-  std::string_view rest = packet.substr(kYmsgHeaderSize);
-  while (!rest.empty()) {
-    const std::size_t key_end = rest.find(kFieldSep);
-    if (key_end == std::string_view::npos) return;
-    const std::string_view key = rest.substr(0, key_end);
-    rest.remove_prefix(key_end + kFieldSep.size());
-    const std::size_t value_end = std::min(rest.find(kFieldSep), rest.size());
-    const std::string_view value = rest.substr(0, value_end);
-    rest.remove_prefix(std::min(rest.size(), value_end + kFieldSep.size()));
-    if (key == "61") {
-      values_.token.assign(value);
-      view_.ShowWebcamValues(values_);
-      return;
-    }
-  }
+  // Read as every reply handler reads its keys: the header dropped, one
+  // separator put in front, then the key's first match. Every reply writes
+  // the box, so a reply without a token empties it.
+  if (packet.size() < kYmsgHeaderSize) return;
+  std::string payload(kFieldSep);
+  payload.append(packet.substr(kYmsgHeaderSize));
+  values_.token = FindField(payload, "61");
+  view_.ShowWebcamValues(values_);
 }
 
 void WebcamLauncher::Launch(const std::string& program, const QStringList& arguments) {

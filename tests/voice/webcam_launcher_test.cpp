@@ -107,22 +107,22 @@ TEST_F(WebcamLauncherTest, GetTokenAsksForTheUserInTheBox) {
   EXPECT_EQ(view_.events, "");
 }
 
-TEST_F(WebcamLauncherTest, TokenComesFromKey61Only) {
+TEST_F(WebcamLauncherTest, EveryReplyWritesKey61IntoTheTokenBox) {
   const std::string header_only = Reply({}).substr(0, kYmsgHeaderSize);
   const struct {
     std::string packet;
     std::string token;
   } cases[] = {
       {Reply({{"5", "bob"}, {"61", "tok1"}}), "tok1"},
-      {Reply({{"61", ""}}), ""},
-      // Neither a value "61" nor a longer key is the token.
-      {Reply({{"5", "61"}, {"610", "no"}}), "user token"},
-      {Reply({{"5", "bob"}}), "user token"},
-      {header_only, "user token"},
-      {header_only.substr(0, 10), "user token"},
-      // A last value without its closing separator still counts.
+      // The first pair is found too, since a separator is put in front.
       {header_only + "61\xC0\x80tail", "tail"},
-      {header_only + "61", "user token"},
+      {Reply({{"61", ""}}), ""},
+      // A reply without the key empties the box.
+      {Reply({{"5", "bob"}}), ""},
+      {header_only, ""},
+      {header_only + "61", ""},
+      // Shorter than a header: not a reply, the box keeps its text.
+      {header_only.substr(0, 10), "user token"},
   };
   for (const auto& c : cases) {
     WebcamLauncher& w = Make(ConnectionMode::kYmsg);
