@@ -212,9 +212,7 @@ void WebSubsystem::FetchProfile(const std::string& id, int mode) {
     if (web::FileExists(jpg) || web::FileExists(bmp)) return;
   }
   const std::uint64_t ticket = mode == 1 ? Count() : 0;
-  web::PageFetch fetch{services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie),
-                       connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id, mode, ticket](JobOutcome<web::WebFetchOutcome> out) {
+  jobs_->Start(ProfileFetch(id), &web::RunPageFetch, [this, id, mode, ticket](JobOutcome<web::WebFetchOutcome> out) {
     const std::string body = out.ok() && out.result.ok ? web::ProfileBody(out.result.text) : std::string();
     if (!out.ok() || !out.result.ok) {
       Uncount(ticket);
@@ -261,9 +259,7 @@ void WebSubsystem::FetchPicture(const std::string& id, const std::string& addres
 
 void WebSubsystem::FetchProfileSummary(const std::string& id, SummaryForm form) {
   if (closed_ || id.empty()) return;
-  web::PageFetch fetch{services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie),
-                       connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id, form](JobOutcome<web::WebFetchOutcome> out) {
+  jobs_->Start(ProfileFetch(id), &web::RunPageFetch, [this, id, form](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit chatLine("Web look-up failed: " + (out.ok() ? out.result.error : std::string("failed")));
       return;
@@ -281,9 +277,7 @@ void WebSubsystem::FetchProfileSummary(const std::string& id, SummaryForm form) 
 
 void WebSubsystem::ViewAdultProfile(const std::string& id) {
   if (closed_ || id.empty()) return;
-  web::PageFetch fetch{services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie),
-                       connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
+  jobs_->Start(ProfileFetch(id), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit statusText("Profile of " + web::ShownText(id) + " not fetched: " +
                       (out.ok() ? out.result.error : std::string("failed")));
@@ -291,6 +285,11 @@ void WebSubsystem::ViewAdultProfile(const std::string& id) {
     }
     ShowProfilePage(out.result.text);
   });
+}
+
+web::PageFetch WebSubsystem::ProfileFetch(const std::string& id) const {
+  return {services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie), connect_ms_,
+          overall_ms_};
 }
 
 void WebSubsystem::ShowProfilePage(const std::string& page) {

@@ -18,6 +18,7 @@
 #include "web/address_conversion.h"
 #include "web/avatars.h"
 #include "web/lookups.h"
+#include "web/profiles.h"
 #include "web/web_services.h"
 
 namespace zorbit {
@@ -117,6 +118,8 @@ class WebSubsystem : public QObject {
   void ApplySettings();
   void FetchPicture(const std::string& id, const std::string& address, std::uint64_t ticket);
   void Uncount(std::uint64_t ticket);
+  // The fetch of a user's profile page, with the login cookie.
+  web::PageFetch ProfileFetch(const std::string& id) const;
   // Saves a page for the profile viewer (one file per fetch) and shows it.
   void ShowProfilePage(const std::string& page);
   std::uint64_t Count();
