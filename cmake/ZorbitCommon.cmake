@@ -11,11 +11,22 @@ target_compile_definitions(zorbit_common INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_USE_QSTRINGBUILDER)
 
+# mold links the large test programs in a fraction of the time of the GNU
+# linker; without it the compiler's default linker is used.
+find_program(ZORBIT_MOLD NAMES ld.mold mold)
+if(ZORBIT_MOLD)
+  target_link_options(zorbit_common INTERFACE -fuse-ld=mold)
+endif()
+
 if(ZORBIT_SANITIZE)
   set(_zorbit_san -fsanitize=address,undefined -fno-sanitize-recover=undefined
                   -fno-omit-frame-pointer)
   target_compile_options(zorbit_common INTERFACE ${_zorbit_san})
   target_link_options(zorbit_common INTERFACE ${_zorbit_san})
+  # -O1 keeps the instrumented code quick to run; line tables are all the
+  # sanitizers' stack traces need. (Set for the folder, so a target's own
+  # options, such as the test programs' -O0, come after it and win.)
+  add_compile_options(-O1 -g1)
 endif()
 
 if(ZORBIT_FUZZ)
@@ -26,14 +37,47 @@ if(ZORBIT_FUZZ)
   target_link_options(zorbit_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The tests' own code needs no -O2: the code under test keeps its flags.
+# Under the sanitizers it compiles at -O0: instrumenting the long test
+# bodies at -O1 costs more than it saves. GCC 12 at -O1 warns of
+# out-of-bounds copies inside std::string's operator+ where a test builds a
+# long text (known false positives of its libstdc++); the tests do not take
+# those warnings.
+if(ZORBIT_SANITIZE)
+  set(ZORBIT_TEST_COMPILE_OPTIONS -O0)
+else()
+  set(ZORBIT_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZORBIT_TEST_COMPILE_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Lets ccache reuse objects built on a precompiled header.
+  list(APPEND ZORBIT_TEST_COMPILE_OPTIONS "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
 # zorbit_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest program; each of its tests becomes one ctest entry. Widget
-# tests run on Qt's offscreen platform so no display is needed.
+# tests (those with tests/support/widget_app.cpp) run on Qt's offscreen
+# platform so no display is needed. Test programs compile file by file (no
+# unity batches: their files' local helpers share names) on the shared
+# precompiled headers of tests/CMakeLists.txt.
 function(zorbit_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zorbit_common GTest::gtest GTest::gmock
                         zorbit_test_main ${T_LIBS})
+  target_compile_options(${name} PRIVATE ${ZORBIT_TEST_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # The headers' folders as well, so a program still builds if the compiler
+  # ever refuses the precompiled file and reads the headers themselves.
+  target_include_directories(${name} SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Network,INTERFACE_INCLUDE_DIRECTORIES>)
+  if(T_SOURCES MATCHES "widget_app\\.cpp")
+    target_precompile_headers(${name} REUSE_FROM zorbit_test_widgets_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM zorbit_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORBIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                TIMEOUT 120)
@@ -55,4 +99,57 @@ function(zorbit_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE zorbit_common benchmark::benchmark_main ${B_LIBS})
+endfunction()
+
+# zorbit_automoc_where_needed(DIR): turns AUTOMOC off for every target below
+# DIR whose sources (and the headers beside them) declare no Qt meta-object,
+# so targets with nothing for moc to do get no code generator step and no
+# generated file to compile.
+function(zorbit_automoc_where_needed dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(NOT _automoc)
+      continue()
+    endif()
+    get_target_property(_srcs ${_t} SOURCES)
+    get_target_property(_sdir ${_t} SOURCE_DIR)
+    set(_needs OFF)
+    foreach(_s IN LISTS _srcs)
+      if(_s MATCHES "^\\$<")
+        set(_needs ON)  # a generated list: leave the target as it is
+        break()
+      endif()
+      cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_sdir} OUTPUT_VARIABLE _abs)
+      set(_files ${_abs})
+      if(_abs MATCHES "\\.(cpp|cc|cxx)$")
+        string(REGEX REPLACE "\\.(cpp|cc|cxx)$" ".h" _header ${_abs})
+        list(APPEND _files ${_header})
+      endif()
+      foreach(_f IN LISTS _files)
+        if(EXISTS ${_f} AND NOT IS_DIRECTORY ${_f})
+          file(STRINGS ${_f} _hits LIMIT_COUNT 1
+               REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include [\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+          if(_hits)
+            set(_needs ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(_needs)
+        break()
+      endif()
+    endforeach()
+    if(NOT _needs)
+      set_target_properties(${_t} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    zorbit_automoc_where_needed(${_d})
+  endforeach()
 endfunction()

@@ -97,3 +97,5 @@ quint16 DevServer::dhtml_port() const { return dhtml_ ? dhtml_->port() : 0; }
 quint16 DevServer::web_port() const { return web_ ? web_->port() : 0; }
 
 }  // namespace zorbit::devserver
+
+#include "moc_dev_server.cpp"

@@ -192,3 +192,5 @@ std::string AnswerHttpRequest(const Accounts& accounts, std::string_view head) {
 }
 
 }  // namespace zorbit::devserver
+
+#include "moc_listeners.cpp"

@@ -1,12 +1,10 @@
 #include "devserver/room_replies.h"
 
+#include "devserver/ymsg_status.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
 namespace {
-
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kStatusRefused{"\xFF\xFF\xFF\xFF", 4};
 
 constexpr int kGotoUser = 151;
 constexpr int kJoinRoom = 152;

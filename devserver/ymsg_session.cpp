@@ -4,6 +4,7 @@
 
 #include "devserver/room_replies.h"
 #include "devserver/web_cookies.h"
+#include "devserver/ymsg_status.h"
 #include "protocol/cryptlib/thornfield.h"
 #include "protocol/packet_frame.h"
 #include "protocol/ymsg_header.h"
@@ -11,8 +12,6 @@
 namespace zorbit::devserver {
 namespace {
 
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kStatusRefused{"\xFF\xFF\xFF\xFF", 4};
 constexpr std::string_view kMagic = "YMSG";
 
 std::string RandomText(std::size_t n) {

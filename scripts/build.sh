@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 # relative ones, and the working folder is left out of the hash.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+# The test programs use precompiled headers; ccache caches their objects
+# only with these relaxations (see ccache's manual on precompiled headers).
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 dir=$1; shift
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "$@"

@@ -1,31 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
-# build (build/release) and an AddressSanitizer + UndefinedBehaviorSanitizer
-# build (build/asan); then runs each libFuzzer target briefly. Exits non-zero
-# when anything fails.
+# build (build/release, g++) and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build (build/asan, clang); then runs each
+# libFuzzer target briefly. Exits non-zero when anything fails. Each step
+# reports its time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh || exit 1
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# intercept_tls_get_addr=0: see tests/support/test_main.cpp; here it also
+# reaches the programs the tests start (zorbit, zorbitupdate).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-jobs=$(nproc)
+# Most tests wait on sockets and timers, so more of them run at once than
+# there are cores.
+jobs=${ZORBIT_TEST_JOBS:-$(( $(nproc) * 4 ))}
 failed=()
+
+# step NAME COMMAND...: runs one step and reports how long it took.
+step() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  echo "==== $name"
+  "$@" || status=$?
+  echo "==== $name: $((SECONDS - start)) s"
+  return $status
+}
 
 run_tree() {  # run_tree NAME DIR cmake-args...
   local name=$1 dir=$2; shift 2
-  echo "==== $name build"
-  if ! bash scripts/build.sh "$dir" "$@"; then failed+=("$name build"); return; fi
-  echo "==== $name tests"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$name tests")
+  if ! step "$name build" bash scripts/build.sh "$dir" "$@"; then failed+=("$name build"); return; fi
+  step "$name tests" ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$name tests")
 }
 
+# The normal tree is built with the project's compiler (g++); the sanitized
+# one with clang, whose AddressSanitizer and UndefinedBehaviorSanitizer
+# builds compile in about half the time and add a second compiler's
+# warnings.
 run_tree normal build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_tree sanitized build/asan -DCMAKE_BUILD_TYPE=Debug -DZORBIT_SANITIZE=ON
-echo "==== fuzz targets"
-bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-20}" || failed+=("fuzz")
+run_tree sanitized build/asan -DCMAKE_BUILD_TYPE=Debug -DZORBIT_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++
+step "fuzz targets" bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-20}" || failed+=("fuzz")
+echo "==== total: $SECONDS s"
 
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"

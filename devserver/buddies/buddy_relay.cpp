@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "devserver/web_cookies.h"
+#include "devserver/ymsg_status.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
 namespace {
 
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kNoSession{"\x00\x00\x00\x00", 4};
 constexpr std::size_t kMaxListEntries = 5000;
 
 std::string Build(int service, const std::vector<std::pair<std::string, std::string>>& pairs) {

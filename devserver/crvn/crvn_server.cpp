@@ -293,3 +293,5 @@ void CrvnServer::Left(const Room& room, const Occupant& who) {
 }
 
 }  // namespace zorbit::devserver::crvn
+
+#include "moc_crvn_server.cpp"

@@ -54,3 +54,5 @@ bool ScriptedFriend::GreetIn(std::string_view room_in, std::string_view name_in,
 }
 
 }  // namespace zorbit::devserver
+
+#include "moc_scripted_friend.cpp"

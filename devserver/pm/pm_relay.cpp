@@ -1,14 +1,9 @@
 #include "devserver/pm/pm_relay.h"
 
+#include "devserver/ymsg_status.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
-namespace {
-
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kNoSession{"\x00\x00\x00\x00", 4};
-
-}  // namespace
 
 std::string BuildDeliveredPm(ChatPort port, std::string_view sender, std::string_view target,
                              std::string_view text) {

@@ -208,3 +208,5 @@ bool RoughRoles::InjectLeave(std::string_view room, std::string_view id) {
 }
 
 }  // namespace zorbit::devserver::roles
+
+#include "moc_rough_roles.cpp"

@@ -1,15 +1,9 @@
 #include "devserver/rooms/room_lists_relay.h"
 
+#include "devserver/ymsg_status.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
-namespace {
-
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kNoSession{"\x00\x00\x00\x00", 4};
-
-}  // namespace
-
 std::string BuildDeliveredInvite(std::string_view room, std::string_view inviter, std::string_view description) {
   YmsgWriter w(kV12, static_cast<YmsgService>(YmsgSession::kRoomInvite), kStatusOne, kNoSession);
   w.Pair("104", room).Pair("119", inviter).Pair("117", description);

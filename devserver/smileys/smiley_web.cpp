@@ -29,7 +29,6 @@ bool SafeName(std::string_view name) {
   return true;
 }
 
-bool Starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 }  // namespace
 
@@ -71,7 +70,7 @@ int SmileyWeb::Requests(const std::string& path) const {
 
 std::optional<WebAnswer> SmileyWeb::Answer(std::string_view head) {
   const std::string_view target = GetTarget(head);
-  if (!Starts(target, kPrefix)) return std::nullopt;
+  if (!target.starts_with(kPrefix)) return std::nullopt;
   ++requests_[std::string(target)];
   const std::string_view name = target.substr(kPrefix.size());
   if (name == "smileyref.txt" && table_missing_) {
@@ -80,20 +79,20 @@ std::optional<WebAnswer> SmileyWeb::Answer(std::string_view head) {
                      "\r\n\r\n" + page};
   }
   if (name == "smileyref.txt") return WebAnswer{OkAnswer(table_)};
-  if (!SafeName(name) || Starts(name, "gone_")) {
+  if (!SafeName(name) || name.starts_with("gone_")) {
     return WebAnswer{"HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 9\r\n\r\nNot Found"};
   }
-  if (Starts(name, "short_")) return WebAnswer{OkAnswer("{\\rtf1 {\\p")};
-  if (Starts(name, "html_")) {
+  if (name.starts_with("short_")) return WebAnswer{OkAnswer("{\\rtf1 {\\p")};
+  if (name.starts_with("html_")) {
     std::string page = "<html><head><title>Oops</title></head><body>";
     page.append(401 - page.size() - 14, 'x');
     page += "</body></html>";
     return WebAnswer{OkAnswer(page, "text/html")};
   }
-  if (Starts(name, "inject_")) {
+  if (name.starts_with("inject_")) {
     return WebAnswer{OkAnswer("{\\rtf1 {\\pict\\dibitmap 00}{\\field{\\*\\fldinst HYPERLINK \"x\"}}}")};
   }
-  if (Starts(name, "slow_")) return WebAnswer{OkAnswer(PictureFragment(name)), 10, 100};
+  if (name.starts_with("slow_")) return WebAnswer{OkAnswer(PictureFragment(name)), 10, 100};
   return WebAnswer{OkAnswer(PictureFragment(name))};
 }
 

@@ -220,3 +220,5 @@ void VoiceService::Drop(QTcpSocket* socket) {
 }
 
 }  // namespace zorbit::devserver
+
+#include "moc_voice_service.cpp"

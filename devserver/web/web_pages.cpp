@@ -1,5 +1,7 @@
 #include "devserver/web/web_pages.h"
 
+#include "platform/npos.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -10,10 +12,8 @@
 namespace zorbit::devserver {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
 constexpr std::size_t kHugeBytes = 50u * 1024 * 1024;
 
-bool Starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // The text with its %XX escapes decoded (the client encodes every digit
 // of a profile id); in a query "+" is a blank.
@@ -42,7 +42,7 @@ std::string QueryValue(std::string_view target, std::string_view key) {
   while (pos <= query.size()) {
     const std::size_t end = std::min(query.find('&', pos), query.size());
     const std::string_view pair = query.substr(pos, end - pos);
-    if (Starts(pair, key) && pair.size() > key.size() && pair[key.size()] == '=') {
+    if (pair.starts_with(key) && pair.size() > key.size() && pair[key.size()] == '=') {
       return Decoded(pair.substr(key.size() + 1), /*plus_is_blank=*/true);
     }
     pos = end + 1;
@@ -58,11 +58,11 @@ std::string Status(int code, std::string_view reason, std::string_view extra = {
 std::string ProfilePage(const std::string& id, const std::string& self) {
   // "adult_*": a page without the profile's markers, as an adult profile
   // shows to a fetch; "nopic_*": a profile without a picture link.
-  if (Starts(id, "adult_")) {
+  if (id.starts_with("adult_")) {
     return "<html><head><title>Adult Profile</title></head><body>Adult Profile of " + id +
            ": confirm your age to view.</body></html>";
   }
-  const std::string picture = Starts(id, "nopic_") ? std::string()
+  const std::string picture = id.starts_with("nopic_") ? std::string()
       : "<a href=\"http://" + self + "/photos/" + id + ".jpg\"><img src=\"http://" + self + "/photos/" + id +
             ".jpg\"></a><br>\n";
   return "<html><head><title>Yahoo! Member Directory - " + id +
@@ -110,7 +110,7 @@ int WebPages::Requests(const std::string& path) const {
 int WebPages::RequestsStartingWith(const std::string& prefix) const {
   int n = 0;
   for (const auto& [path, count] : requests_)
-    if (Starts(path, prefix)) n += count;
+    if (path.starts_with(prefix)) n += count;
   return n;
 }
 
@@ -152,9 +152,9 @@ std::optional<std::string> WebPages::Page(std::string_view target) const {
   }
   if (path == "/config/isp_suggest_email") {
     const std::string id = QueryValue(target, "l");
-    if (Starts(id, "bad")) return std::string("error:130:can not suggest a name\n");
-    if (Starts(id, "empty")) return std::string();
-    if (Starts(id, "taken")) return "ok:0:" + id + "_1," + id + "_2\n";
+    if (id.starts_with("bad")) return std::string("error:130:can not suggest a name\n");
+    if (id.starts_with("empty")) return std::string();
+    if (id.starts_with("taken")) return "ok:0:" + id + "_1," + id + "_2\n";
     return "ok:0:" + id + "," + id + "_1\n";
   }
   if (path == "/news_headlines.asp") {
@@ -203,33 +203,33 @@ std::optional<WebAnswer> WebPages::Answer(std::string_view head) {
   std::optional<WebAnswer> answer;
   if (page) {
     answer = Faulty(*page);
-  } else if (Starts(path, "/photos/")) {
+  } else if (path.starts_with("/photos/")) {
     answer = Faulty(Jpeg(path));
     if (fault_ == WebFault::kNone) answer = WebAnswer{OkAnswer(Jpeg(path), "image/jpeg")};
-  } else if (Starts(path, "/~zorbit/visagio_pgg/avas/")) {
+  } else if (path.starts_with("/~zorbit/visagio_pgg/avas/")) {
     const std::string_view name = path.substr(26);
-    if (Starts(name, "missing")) {
+    if (name.starts_with("missing")) {
       answer = WebAnswer{Status(404, "Not Found", {}, "Not Found")};
     } else {
       answer = fault_ == WebFault::kNone ? WebAnswer{OkAnswer(Jpeg(name), "image/jpeg")} : Faulty(Jpeg(name));
     }
-  } else if (Starts(path, "/avatar/")) {
+  } else if (path.starts_with("/avatar/")) {
     const std::string_view name = path.substr(8);
-    if (Starts(name, "moved_")) {
+    if (name.starts_with("moved_")) {
       const std::string to = "Avatar/" + std::string(name.substr(6));
       answer = WebAnswer{Status(301, "Moved Permanently", "Location: http://" + self_ + "/" + to + "\r\n",
                                 "301 Moved to " + to)};
-    } else if (Starts(name, "loop")) {
+    } else if (name.starts_with("loop")) {
       answer = WebAnswer{Status(301, "Moved Permanently", "Location: http://" + self_ + "/Avatar/" + std::string(name) + "\r\n",
                                 "301 Moved")};
-    } else if (Starts(name, "giant")) {
+    } else if (name.starts_with("giant")) {
       answer = WebAnswer{OkAnswer(GiantJpeg(), "image/jpeg")};
     } else {
       answer = fault_ == WebFault::kNone ? WebAnswer{OkAnswer(Jpeg(name), "image/jpeg")} : Faulty(Jpeg(name));
     }
   } else if (path.size() > 1 && path.find('/', 1) == npos) {
     const std::string id(path.substr(1));
-    if (profiles_.count(id) || Starts(id, "user_") || Starts(id, "adult_") || Starts(id, "nopic_")) answer = Faulty(ProfilePage(id, self_));
+    if (profiles_.count(id) || id.starts_with("user_") || id.starts_with("adult_") || id.starts_with("nopic_")) answer = Faulty(ProfilePage(id, self_));
   }
   if (answer) ++requests_[std::string(path)];
   return answer;

@@ -2,13 +2,12 @@
 
 #include <QRandomGenerator>
 
+#include "devserver/ymsg_status.h"
 #include "protocol/ymsg_header.h"
 
 namespace zorbit::devserver {
 namespace {
 
-constexpr std::string_view kStatusOne{"\x00\x00\x00\x01", 4};
-constexpr std::string_view kNoSession{"\x00\x00\x00\x00", 4};
 // Ids are kept no longer than an account's field.
 constexpr std::size_t kMaxId = 64;
 

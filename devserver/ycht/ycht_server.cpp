@@ -148,3 +148,5 @@ void YchtServer::Left(const Room& room, const Occupant& who) {
 }
 
 }  // namespace zorbit::devserver::ycht
+
+#include "moc_ycht_server.cpp"

@@ -10,12 +10,12 @@
 #include "chat_text/line_effects.h"
 #include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
+#include "platform/npos.h"
 
 namespace zorbit {
 namespace {
 
 using markup::Case;
-constexpr std::size_t npos = std::string_view::npos;
 
 // The product name, as other users of this client write it in lower case,
 // is shown as the coloured banner followed by the line's own escape codes

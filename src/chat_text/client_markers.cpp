@@ -8,12 +8,12 @@
 
 #include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
+#include "platform/npos.h"
 
 namespace zorbit {
 namespace {
 
 using markup::Case;
-constexpr std::size_t npos = std::string_view::npos;
 
 constexpr std::string_view kLocalTime = "<font ltime";
 constexpr std::string_view kLineNumber = "<font line";

@@ -27,13 +27,6 @@ constexpr std::array<NamedColour, 10> kNamedColours{{
 
 constexpr Rgb kWhite{255, 255, 255};
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool HexByte(std::string_view two, std::uint8_t& out) {
   const int hi = HexDigit(two[0]);
   const int lo = HexDigit(two[1]);
@@ -107,6 +100,13 @@ std::string CollectEscapeCodes(std::string_view text, std::size_t maxBytes) {
     pos = end + 1;
   }
   return codes;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 }  // namespace zorbit

@@ -52,4 +52,7 @@ const std::string& ProductBanner();
 // Stops adding codes once the result would pass maxBytes.
 std::string CollectEscapeCodes(std::string_view text, std::size_t maxBytes);
 
+// The value of one hexadecimal digit (either case), or -1.
+int HexDigit(char c);
+
 }  // namespace zorbit

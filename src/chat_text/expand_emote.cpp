@@ -17,7 +17,7 @@ struct TagText {
 };
 
 // In the order the tags are replaced.
-constexpr std::array<TagText, 8> kTags{{
+constexpr std::array<TagText, 8> kEmoteTags{{
     {"%AutoIgnore", Tag::kAutoIgnore},
     {"<username>", Tag::kUserName},
     {"%s", Tag::kUserS},
@@ -47,7 +47,7 @@ std::string ExpandEmote(std::string_view text, std::string_view user, const Emot
     const char c = text[i];
     const TagText* hit = nullptr;
     if (c == '%' || c == '<') {
-      for (const TagText& t : kTags) {
+      for (const TagText& t : kEmoteTags) {
         if (markup::StartsWith(text.substr(i), t.text)) {
           hit = &t;
           break;

@@ -3,12 +3,12 @@
 #include <charconv>
 
 #include "chat_text/text_search.h"
+#include "platform/npos.h"
 
 namespace zorbit {
 namespace {
 
 using markup::Case;
-constexpr std::size_t npos = std::string_view::npos;
 
 constexpr std::string_view kFaceTag = "<font face=\"";
 constexpr std::string_view kSizeTag = "<font size=\"";

@@ -3,11 +3,10 @@
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
+#include "platform/npos.h"
 
 namespace zorbit {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 // Bound on the escape codes taken from in front of an alw tag.
 constexpr std::size_t kMaxLeadingCodes = 256;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
 #include "chat_text/text_search.h"
 
@@ -19,13 +20,6 @@ void AppendInt(std::string& out, long long value) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   (void)ec;
   out.append(buf, end);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Two hexadecimal digits of `item` starting at `pos`, or nothing.

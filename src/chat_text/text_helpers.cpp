@@ -4,11 +4,10 @@
 
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_search.h"
+#include "platform/npos.h"
 
 namespace zorbit {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 bool IsM(char c) { return c == 'm' || c == 'M'; }
 

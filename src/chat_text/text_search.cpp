@@ -1,5 +1,7 @@
 #include "chat_text/text_search.h"
 
+#include "platform/npos.h"
+
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -7,8 +9,6 @@
 
 namespace zorbit::markup {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 char Fold(char c, Case cs) { return cs == Case::Insensitive ? AsciiLower(c) : c; }
 

@@ -68,3 +68,5 @@ unsigned DrawPenColour(const std::string& colour) {
 }
 
 }  // namespace zorbit
+
+#include "moc_draw_client.cpp"

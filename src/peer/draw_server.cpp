@@ -64,3 +64,5 @@ void DrawServer::Read(QTcpSocket* socket) {
 }
 
 }  // namespace zorbit
+
+#include "moc_draw_server.cpp"

@@ -135,3 +135,5 @@ void PeerListener::Stop() {
 }
 
 }  // namespace zorbit
+
+#include "moc_peer_listener.cpp"

@@ -83,3 +83,5 @@ void ShareServer::Finish(QTcpSocket* socket) {
 }
 
 }  // namespace zorbit
+
+#include "moc_share_server.cpp"

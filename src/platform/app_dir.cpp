@@ -40,4 +40,9 @@ void SetAppDirForTesting(const std::string& dir) {
   g_override = dir;
 }
 
+std::string FolderOrAppDir(const std::string& folder) {
+  if (folder.empty()) return AppDir();
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
 }  // namespace zorbit

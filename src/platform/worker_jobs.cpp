@@ -133,3 +133,5 @@ void WorkerJobs::SetMaxRunning(int max_running) {
 }
 
 }  // namespace zorbit
+
+#include "moc_worker_jobs.cpp"

@@ -13,11 +13,6 @@
 namespace zorbit {
 namespace {
 
-std::string Base(const std::string& app_dir) {
-  if (app_dir.empty()) return AppDir();
-  return app_dir.back() == '/' ? app_dir : app_dir + "/";
-}
-
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -49,7 +44,7 @@ std::string_view FolderName(DataFolder f) {
 }
 
 std::string FolderPath(DataFolder f, const std::string& app_dir) {
-  const std::string base = Base(app_dir);
+  const std::string base = FolderOrAppDir(app_dir);
   const std::string name(FolderName(f));
   for (const std::string& p : FindAllSpellings(base, name))
     if (IsFolder(p)) return p + "/";
@@ -65,7 +60,7 @@ std::string EnsureFolder(DataFolder f, const std::string& app_dir) {
 }
 
 bool MoveWelcomePicture(const std::string& app_dir) {
-  const std::string base = Base(app_dir);
+  const std::string base = FolderOrAppDir(app_dir);
   const std::string picture = FindPathAnyCase(base, "Zorbit.jpg");
   if (picture.empty() || IsFolder(picture)) return false;
   const std::string folder = EnsureFolder(DataFolder::RtfImages, base);
@@ -74,7 +69,7 @@ bool MoveWelcomePicture(const std::string& app_dir) {
 }
 
 int DeletePartialDownloads(const std::string& app_dir) {
-  const std::string base = Base(app_dir);
+  const std::string base = FolderOrAppDir(app_dir);
   int removed = 0;
   for (DataFolder f : {DataFolder::Visagio, DataFolder::RtfImages, DataFolder::CheetaAvs}) {
     for (const std::string& folder : FindAllSpellings(base, std::string(FolderName(f)))) {

@@ -10,11 +10,6 @@
 namespace zorbit {
 namespace {
 
-std::string Base(const std::string& folder) {
-  if (folder.empty()) return AppDir();
-  return folder.back() == '/' ? folder : folder + "/";
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void RemoveAllSpellings(const std::string& folder, const std::string& name) {
@@ -77,7 +72,7 @@ std::string JoinListLines(const std::vector<std::string>& lines) {
 
 bool ReadListFile(const std::string& folder, const std::string& name, std::vector<std::string>& lines,
                   bool keep_blank) {
-  const std::string path = FindPathAnyCase(Base(folder), name);
+  const std::string path = FindPathAnyCase(FolderOrAppDir(folder), name);
   std::string text;
   if (path.empty() || !ReadFileBounded(path, kMaxListFileBytes, text)) return false;
   lines = SplitListLines(text, keep_blank);
@@ -85,7 +80,7 @@ bool ReadListFile(const std::string& folder, const std::string& name, std::vecto
 }
 
 bool WriteListFile(const std::string& folder, const std::string& name, const std::vector<std::string>& lines) {
-  return WriteFileOneSpelling(Base(folder), name, JoinListLines(lines));
+  return WriteFileOneSpelling(FolderOrAppDir(folder), name, JoinListLines(lines));
 }
 
 std::vector<std::string> RemoveCaseDuplicates(const std::vector<std::string>& lines) {
@@ -97,7 +92,7 @@ std::vector<std::string> RemoveCaseDuplicates(const std::vector<std::string>& li
 }
 
 void LoadMainWindowLists(ListsModel& lists, const std::string& folder) {
-  const std::string base = Base(folder);
+  const std::string base = FolderOrAppDir(folder);
   std::vector<std::string> lines;
 
   // Fade colours: an old "Fade.Text" is moved to "Fade.Txt" first.
@@ -123,7 +118,7 @@ void LoadMainWindowLists(ListsModel& lists, const std::string& folder) {
 }
 
 void LoadStartupLists(ListsModel& lists, const std::string& folder) {
-  const std::string base = Base(folder);
+  const std::string base = FolderOrAppDir(folder);
   std::vector<std::string> lines;
   if (ReadListFile(base, kUrlsFile, lines)) lists.urls = lines;
   if (ReadListFile(base, kEmotesFile, lines)) lists.emotes = lines;
@@ -136,7 +131,7 @@ void LoadStartupLists(ListsModel& lists, const std::string& folder) {
 }
 
 void LoadLoginLists(ListsModel& lists, const std::string& folder) {
-  const std::string base = Base(folder);
+  const std::string base = FolderOrAppDir(folder);
   std::vector<std::string> lines;
   if (ReadListFile(base, kLoginNamesFile, lines)) lists.loginNames = lines;
   if (ReadListFile(base, kLoginRoomsFile, lines)) lists.loginRooms = lines;
@@ -144,11 +139,11 @@ void LoadLoginLists(ListsModel& lists, const std::string& folder) {
 
 void LoadRecentRooms(ListsModel& lists, const std::string& folder) {
   std::vector<std::string> lines;
-  if (ReadListFile(Base(folder), kRecentRoomsFile, lines)) lists.recentRooms = lines;
+  if (ReadListFile(FolderOrAppDir(folder), kRecentRoomsFile, lines)) lists.recentRooms = lines;
 }
 
 bool SaveLists(const ListsModel& lists, const std::string& folder) {
-  const std::string base = Base(folder);
+  const std::string base = FolderOrAppDir(folder);
   bool ok = true;
   ok = WriteListFile(base, kNeverIgnoreFile, lists.neverIgnore.lines()) && ok;
   ok = WriteListFile(base, kIgnoredFile, lists.ignored.lines()) && ok;
@@ -162,7 +157,7 @@ bool SaveLists(const ListsModel& lists, const std::string& folder) {
 
 bool SaveLoginLists(ListsModel& lists, const std::string& current_name, const std::string& current_room,
                     const std::string& folder) {
-  const std::string base = Base(folder);
+  const std::string base = FolderOrAppDir(folder);
   lists.loginNames = RemoveCaseDuplicates(lists.loginNames);
   PutCurrentFirst(lists.loginNames, current_name);
   lists.loginRooms = RemoveCaseDuplicates(lists.loginRooms);
@@ -176,19 +171,19 @@ bool SaveLoginLists(ListsModel& lists, const std::string& current_name, const st
 
 bool SaveLocalFriends(const ListsModel& lists, const std::string& folder) {
   if (lists.localFriends.empty()) return true;
-  return WriteListFile(Base(folder), kLocalFriendsFile, lists.localFriends.lines());
+  return WriteListFile(FolderOrAppDir(folder), kLocalFriendsFile, lists.localFriends.lines());
 }
 
 bool SaveRecentRooms(const ListsModel& lists, const std::string& folder) {
-  return WriteListFile(Base(folder), kRecentRoomsFile, lists.recentRooms);
+  return WriteListFile(FolderOrAppDir(folder), kRecentRoomsFile, lists.recentRooms);
 }
 
 bool ReadTagLines(std::vector<std::string>& lines, const std::string& folder) {
-  return ReadListFile(Base(folder), kTagsFile, lines);
+  return ReadListFile(FolderOrAppDir(folder), kTagsFile, lines);
 }
 
 bool ReadDictionary(std::vector<std::string>& words, const std::string& folder) {
-  return ReadListFile(Base(folder), kDictionaryFile, words);
+  return ReadListFile(FolderOrAppDir(folder), kDictionaryFile, words);
 }
 
 }  // namespace zorbit

@@ -14,11 +14,6 @@
 namespace zorbit {
 namespace {
 
-std::string FolderOrAppDir(const std::string& folder) {
-  if (folder.empty()) return AppDir();
-  return folder.back() == '/' ? folder : folder + "/";
-}
-
 // The file to read: the one spelling we write, else any other letter case.
 std::string ExistingFile(const std::string& folder, const char* name) {
   return FindPathAnyCase(folder, name);

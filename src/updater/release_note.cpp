@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 
+#include "ascii_text.h"
+
 namespace zorbitupdate {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -154,7 +154,7 @@ void UpdateRun::Fetch(const std::string& name, std::uint64_t max_body, Sink sink
     reader_->Finish();
     finish();
   });
-  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, finish](QAbstractSocket::SocketError error) {
+  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
     if (error == QAbstractSocket::RemoteHostClosedError || !fetched_) return;  // handled as a close
     socket->abort();
     End(RunOutcome::kFailed, "Could not reach the update server: " + socket->errorString().toStdString());
@@ -326,3 +326,5 @@ void UpdateRun::End(RunOutcome outcome, const std::string& message) {
 }
 
 }  // namespace zorbitupdate
+
+#include "moc_update_run.cpp"

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ascii_text.h"
+
 namespace zorbitupdate {
 namespace {
 
@@ -16,12 +18,6 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
 }
 
 bool Printable(std::string_view s) {

@@ -275,3 +275,5 @@ void VoiceControl::Reset() {
 }
 
 }  // namespace zorbit
+
+#include "moc_voice_control.cpp"

@@ -201,3 +201,5 @@ void AvatarDownloads::CancelAll() {
 }
 
 }  // namespace zorbit::web
+
+#include "moc_avatars.cpp"

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "platform/npos.h"
 #include "web/web_text.h"
 
 namespace zorbit::web {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
 // Loops over a page stop after this many rounds whatever the page holds.
 constexpr int kMaxRounds = 200;
 

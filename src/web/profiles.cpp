@@ -1,13 +1,13 @@
 #include "web/profiles.h"
 
 #include "platform/http/http_fetch.h"
+#include "platform/npos.h"
 #include "web/picture_files.h"
 #include "web/web_text.h"
 
 namespace zorbit::web {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
 constexpr std::size_t kMaxPageBytes = 1024 * 1024;
 constexpr std::size_t kMaxPictureBytes = 4 * 1024 * 1024;
 

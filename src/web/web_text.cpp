@@ -1,11 +1,11 @@
 #include "web/web_text.h"
 
+#include "platform/npos.h"
+
 #include <algorithm>
 
 namespace zorbit::web {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -248,3 +248,5 @@ void AutomationSubsystem::PlayRandomMp3(const std::string& word) {
 }
 
 }  // namespace zorbit
+
+#include "moc_automation_subsystem.cpp"

@@ -291,3 +291,5 @@ void TickerWindow::Rotate() { setText(Q(RotateTicker(S(text())))); }
 std::string TickerWindow::Shown() const { return S(text()); }
 
 }  // namespace zorbit
+
+#include "moc_automation_windows.cpp"

@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t kMaxFontName = 64;
 constexpr std::size_t kMaxMarkerText = 64;
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::string HexByte(std::uint8_t v) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[v >> 4], kDigits[v & 0xF]};
@@ -45,7 +41,7 @@ std::string ConvertHexColourTags(std::string_view text) {
     if (text[i] == '<' && i + 9 <= text.size() && text[i + 1] == '#' && text[i + 8] == '>') {
       const std::string_view digits = text.substr(i + 2, 6);
       bool hex = true;
-      for (const char c : digits) hex = hex && IsHexDigit(c);
+      for (const char c : digits) hex = hex && (HexDigit(c) >= 0);
       if (hex) {
         out += EscapeCode("#" + std::string(digits));
         i += 9;

@@ -77,3 +77,5 @@ void ChatSender::SendPiece(const Piece& piece) {
 }
 
 }  // namespace zorbit
+
+#include "moc_chat_sender.cpp"

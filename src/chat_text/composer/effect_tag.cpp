@@ -1,23 +1,16 @@
 #include "chat_text/composer/effect_tag.h"
 
+#include "chat_text/escape_codes.h"
 #include "chat_text/text_search.h"
 
 namespace zorbit {
-namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-}  // namespace
-
 std::optional<std::string> NormaliseFadeColour(std::string_view entry) {
   std::string_view s = markup::Trim(entry);
   if (!s.empty() && s.front() == '#') s.remove_prefix(1);
   if (s.size() != 6) return std::nullopt;
   std::string out;
   for (const char c : s) {
-    if (!IsHexDigit(c)) return std::nullopt;
+    if (!(HexDigit(c) >= 0)) return std::nullopt;
     out += (c >= 'a' && c <= 'f') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   return out;

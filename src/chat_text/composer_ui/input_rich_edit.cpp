@@ -275,3 +275,5 @@ void InputRichEdit::ClearPreview() {
 }
 
 }  // namespace zorbit
+
+#include "moc_input_rich_edit.cpp"

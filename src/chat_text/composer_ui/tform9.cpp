@@ -287,3 +287,5 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_tform9.cpp"

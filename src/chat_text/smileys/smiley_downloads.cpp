@@ -112,3 +112,5 @@ void SmileyDownloads::CancelAll() {
 }
 
 }  // namespace zorbit
+
+#include "moc_smiley_downloads.cpp"

@@ -72,3 +72,5 @@ std::string ComposerSubsystem::RunCommand(const std::string& line) {
 }
 
 }  // namespace zorbit
+
+#include "moc_composer_subsystem.cpp"

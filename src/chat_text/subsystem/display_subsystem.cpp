@@ -182,3 +182,5 @@ void DisplaySubsystem::AppendChatRuns(const std::vector<ChatRun>& runs) {
 bool DisplaySubsystem::ProcessGamesMessages() const { return hub_.settings().processGamesMessages; }
 
 }  // namespace zorbit
+
+#include "moc_display_subsystem.cpp"

@@ -80,3 +80,5 @@ void ChatDisplayMouse::OnPressed(Qt::MouseButton button, int charIndex) {
 }
 
 }  // namespace zorbit
+
+#include "moc_chat_display_mouse.cpp"

@@ -39,3 +39,5 @@ TUrlSelector::TUrlSelector(QWidget* parent) : QDialog(parent) {
 void TUrlSelector::SetUrl(const QString& url) { url_->setText(url); }
 
 }  // namespace zorbit
+
+#include "moc_url_selector.cpp"

@@ -366,3 +366,5 @@ void CommandsSubsystem::RegisterServerCommands(CommandRegistry& c) {
 }
 
 }  // namespace zorbit
+
+#include "moc_commands_subsystem.cpp"

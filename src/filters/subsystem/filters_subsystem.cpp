@@ -221,3 +221,5 @@ bool FiltersSubsystem::AllowNewPmWindow(const std::string& sender, const std::st
 }
 
 }  // namespace zorbit
+
+#include "moc_filters_subsystem.cpp"

@@ -79,3 +79,5 @@ void FilterLogWindow::IgnoreSelectedUser() {
 }
 
 }  // namespace zorbit
+
+#include "moc_filter_log_window.cpp"

@@ -22,3 +22,5 @@ void IgnoreListWindow::SetIds(const std::vector<std::string>& ids) { list_->SetT
 const std::vector<std::string>& IgnoreListWindow::Ids() const { return list_->Texts(); }
 
 }  // namespace zorbit
+
+#include "moc_ignore_list_window.cpp"

@@ -33,3 +33,5 @@ void IgnoreMergeWindow::SetIds(const std::vector<std::string>& ids) { list_->Set
 const std::vector<std::string>& IgnoreMergeWindow::Ids() const { return list_->Texts(); }
 
 }  // namespace zorbit
+
+#include "moc_ignore_merge_window.cpp"

@@ -22,3 +22,5 @@ void LineTextWindow::SetText(const std::string& text) { memo_->setPlainText(From
 std::string LineTextWindow::Text() const { return ToCp1252(memo_->toPlainText()); }
 
 }  // namespace zorbit
+
+#include "moc_line_text_window.cpp"

@@ -50,3 +50,5 @@ void NameAlertWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_name_alert_window.cpp"

@@ -58,3 +58,5 @@ void NeverIgnoreWindow::DeleteSelected() {
 }
 
 }  // namespace zorbit
+
+#include "moc_never_ignore_window.cpp"

@@ -66,3 +66,5 @@ void TextListView::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_text_list_view.cpp"

@@ -336,3 +336,5 @@ void PeerSubsystem::AttemptDrawingConnection() {
 }
 
 }  // namespace zorbit
+
+#include "moc_peer_subsystem.cpp"

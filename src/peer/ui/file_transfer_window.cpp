@@ -111,3 +111,5 @@ bool FileTransferWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_file_transfer_window.cpp"

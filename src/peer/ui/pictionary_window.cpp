@@ -124,3 +124,5 @@ void PictionaryWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_pictionary_window.cpp"

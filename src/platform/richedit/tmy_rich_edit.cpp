@@ -100,3 +100,5 @@ void TMyRichEdit::mouseMoveEvent(QMouseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_tmy_rich_edit.cpp"

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/npos.h"
 #include "presence/buddies/online_buddies.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/crvn_pairs.h"
@@ -10,8 +11,6 @@
 
 namespace zorbit {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool IsTrimmed(unsigned char c) { return c <= 0x20 || c == 0x7F; }

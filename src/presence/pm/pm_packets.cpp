@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/npos.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/crvn_pairs.h"
 #include "protocol/ycht_codec.h"
@@ -10,8 +11,6 @@
 
 namespace zorbit {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 // The values of the first pairs whose key is one of `keys` (index for
 // index), read pair by pair; a missing key leaves its value empty. A last

@@ -4,12 +4,11 @@
 
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
+#include "platform/npos.h"
 #include "presence/pm/pm_ids.h"
 
 namespace zorbit {
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 bool IsM(char c) { return c == 'm' || c == 'M'; }
 

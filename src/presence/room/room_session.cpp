@@ -408,3 +408,5 @@ void RoomSession::SetFollowAnyLeaver(bool on) {
 }
 
 }  // namespace zorbit
+
+#include "moc_room_session.cpp"

@@ -237,3 +237,5 @@ void BuddySubsystem::SaveLocalFriendsFile(const SortedList& friends) {
 }
 
 }  // namespace zorbit
+
+#include "moc_buddy_subsystem.cpp"

@@ -171,3 +171,5 @@ void PmSubsystem::SendPlain(std::string_view to, std::string_view text) {
 }
 
 }  // namespace zorbit
+
+#include "moc_pm_subsystem.cpp"

@@ -267,3 +267,5 @@ void RoomListsSubsystem::SendPacket(const std::string& packet) {
 }
 
 }  // namespace zorbit
+
+#include "moc_room_lists_subsystem.cpp"

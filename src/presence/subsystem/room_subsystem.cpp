@@ -165,3 +165,5 @@ PacketContext RoomSubsystem::Context() const { return connections_.Context(); }
 void RoomSubsystem::SendPacket(const std::string& packet) { connections_.SendPacket(packet); }
 
 }  // namespace zorbit
+
+#include "moc_room_subsystem.cpp"

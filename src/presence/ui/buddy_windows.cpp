@@ -123,3 +123,5 @@ void AwaySettingsWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_buddy_windows.cpp"

@@ -316,3 +316,5 @@ void TForm4::OnDisplayPressed(Qt::MouseButton button, int charIndex) {
 }
 
 }  // namespace zorbit
+
+#include "moc_pm_window.cpp"

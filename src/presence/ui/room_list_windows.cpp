@@ -225,3 +225,5 @@ CreateRoomDialog::Values CreateRoomDialog::GetValues() const {
 }
 
 }  // namespace zorbit
+
+#include "moc_room_list_windows.cpp"

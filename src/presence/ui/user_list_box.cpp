@@ -45,3 +45,5 @@ void UserListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_user_list_box.cpp"

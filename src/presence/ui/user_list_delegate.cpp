@@ -72,3 +72,5 @@ QSize UserListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 }
 
 }  // namespace zorbit
+
+#include "moc_user_list_delegate.cpp"

@@ -73,3 +73,5 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const {
 }
 
 }  // namespace zorbit
+
+#include "moc_user_list_model.cpp"

@@ -105,3 +105,5 @@ void UserListPanel::RunActionFor(UserMenuAction action, const std::vector<std::s
 }
 
 }  // namespace zorbit
+
+#include "moc_user_list_panel.cpp"

@@ -55,3 +55,5 @@ bool UserLoggerWindow::SaveTo(const QString& path) const {
 }
 
 }  // namespace zorbit
+
+#include "moc_user_logger_window.cpp"

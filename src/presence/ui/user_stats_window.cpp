@@ -73,3 +73,5 @@ std::string UserStatsWindow::Cell(const std::string& name, int column) const {
 }
 
 }  // namespace zorbit
+
+#include "moc_user_stats_window.cpp"

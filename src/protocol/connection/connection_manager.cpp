@@ -549,3 +549,5 @@ bool ConnectionManager::DispatchTypedPacket(std::string_view bytes) {
 }
 
 }  // namespace zorbit
+
+#include "moc_connection_manager.cpp"

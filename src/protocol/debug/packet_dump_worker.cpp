@@ -88,3 +88,5 @@ void PacketDumpWorker::Run() {
 }
 
 }  // namespace zorbit
+
+#include "moc_packet_dump_worker.cpp"

@@ -1,12 +1,12 @@
 #include "protocol/login/web_login.h"
 
+#include "platform/npos.h"
 #include "protocol/login/url_encode.h"
 
 namespace zorbit {
 namespace {
 
 constexpr std::string_view kSetCookie = "Set-Cookie";
-constexpr std::size_t npos = std::string_view::npos;
 
 // The text from `from` up to and including the first `end` after it; empty
 // when `end` does not follow.

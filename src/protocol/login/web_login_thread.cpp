@@ -104,3 +104,5 @@ bool TDHTML_Authenticiation::Start(WebLoginJob job) {
 }
 
 }  // namespace zorbit
+
+#include "moc_web_login_thread.cpp"

@@ -145,3 +145,5 @@ void ChatModesSubsystem::StartAccountJob(std::string packet, bool create) {
 }
 
 }  // namespace zorbit
+
+#include "moc_chat_modes_subsystem.cpp"

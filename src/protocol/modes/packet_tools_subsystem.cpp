@@ -40,3 +40,5 @@ bool PacketToolsSubsystem::ProcessInChat(const std::string& bytes) {
 }
 
 }  // namespace zorbit
+
+#include "moc_packet_tools_subsystem.cpp"

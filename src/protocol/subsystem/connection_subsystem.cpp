@@ -37,3 +37,5 @@ void ConnectionSubsystem::Close() {
 }
 
 }  // namespace zorbit
+
+#include "moc_connection_subsystem.cpp"

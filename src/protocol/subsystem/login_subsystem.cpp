@@ -132,3 +132,5 @@ void LoginSubsystem::PlayConnectedSound() {
 void LoginSubsystem::CookieChanged(const std::string& cookie) { hub_.settings().cookie = cookie; }
 
 }  // namespace zorbit
+
+#include "moc_login_subsystem.cpp"

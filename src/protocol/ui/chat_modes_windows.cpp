@@ -212,3 +212,5 @@ void DeconstructorWindow::SetResult(const std::string& bytes) {
 std::string DeconstructorWindow::Result() const { return ToCp1252(result_->text()); }
 
 }  // namespace zorbit
+
+#include "moc_chat_modes_windows.cpp"

@@ -249,3 +249,5 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_tform2.cpp"

@@ -54,3 +54,5 @@ void TForm37::SetCookie(const std::string& cookie) {
 }
 
 }  // namespace zorbit
+
+#include "moc_tform37.cpp"

@@ -174,7 +174,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
     if (!own.empty()) room_->session().users().Record(own).avatarName = name;
   });
   // Updates: "Get Latest Build" fetches the smiley table too.
-  update_ = std::make_unique<UpdateSubsystem>(hub);
+  update_ = std::make_unique<UpdateSubsystem>();
   update_->RegisterCommands(commands_);
   update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
   // Voice: the room's hooks and "Exp Details" values, the ignore list's
@@ -213,3 +213,5 @@ void ClientRoot::Close() {
 }
 
 }  // namespace zorbit
+
+#include "moc_client_root.cpp"

@@ -33,3 +33,5 @@ void ColourFader::Step() {
 }
 
 }  // namespace zorbit
+
+#include "moc_colour_fader.cpp"

@@ -10,3 +10,5 @@ void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_double_click_label.cpp"

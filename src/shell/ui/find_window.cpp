@@ -59,3 +59,5 @@ bool FindWindow::FindNextMatch() {
 }
 
 }  // namespace zorbit
+
+#include "moc_find_window.cpp"

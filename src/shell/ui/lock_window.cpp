@@ -69,3 +69,5 @@ void LockForm::changeEvent(QEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_lock_window.cpp"

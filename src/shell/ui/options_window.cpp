@@ -336,3 +336,5 @@ void OptionsForm::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_options_window.cpp"

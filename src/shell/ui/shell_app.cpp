@@ -238,3 +238,5 @@ void ShellApp::ApplyShellSettings() {
 }
 
 }  // namespace zorbit
+
+#include "moc_shell_app.cpp"

@@ -183,3 +183,5 @@ void TipsForm::changeEvent(QEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_small_windows.cpp"

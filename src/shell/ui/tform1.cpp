@@ -488,8 +488,8 @@ void TForm1::ConnectFontBar() {
       {BoldAction, &FontBarBinding::SetBold},
       {ItalicAction, &FontBarBinding::SetItalic},
       {UnderlineAction, &FontBarBinding::SetUnderline}};
-  for (const auto& [action, set] : styles) {
-    connect(action, &QAction::toggled, this, [this, &b, set](bool on) {
+  for (const auto& [action, setter] : styles) {
+    connect(action, &QAction::toggled, this, [this, &b, set = setter](bool on) {
       (b.*set)(on);
       FontBarChanged();
     });
@@ -659,3 +659,5 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_tform1.cpp"

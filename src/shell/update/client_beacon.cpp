@@ -58,3 +58,5 @@ void ClientBeacon::Answer(QLocalSocket* socket) {
 }
 
 }  // namespace zorbit
+
+#include "moc_client_beacon.cpp"

@@ -32,9 +32,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 }  // namespace
 
-UpdateSubsystem::UpdateSubsystem(SettingsHub& hub, UpdateServer server, QObject* parent)
+UpdateSubsystem::UpdateSubsystem(UpdateServer server, QObject* parent)
     : QObject(parent),
-      hub_(hub),
       server_(std::move(server)),
       own_build_(ClientBuildNumber()),
       launch_(&StartDetached),
@@ -127,3 +126,5 @@ void UpdateSubsystem::Close() {
 }
 
 }  // namespace zorbit
+
+#include "moc_update_subsystem.cpp"

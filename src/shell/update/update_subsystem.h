@@ -23,7 +23,6 @@
 namespace zorbit {
 
 class CommandRegistry;
-class SettingsHub;
 
 class UpdateSubsystem : public QObject {
   Q_OBJECT
@@ -31,7 +30,7 @@ class UpdateSubsystem : public QObject {
   // Starts a program with arguments; false when it could not be started.
   using Launcher = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
 
-  explicit UpdateSubsystem(SettingsHub& hub, UpdateServer server = LoadUpdateServer(), QObject* parent = nullptr);
+  explicit UpdateSubsystem(UpdateServer server = LoadUpdateServer(), QObject* parent = nullptr);
   ~UpdateSubsystem() override;
 
   void RegisterCommands(CommandRegistry& commands);
@@ -81,7 +80,6 @@ class UpdateSubsystem : public QObject {
  private:
   std::string UpdaterPath() const;
 
-  SettingsHub& hub_;
   UpdateServer server_;
   std::string own_build_;
   std::string updater_folder_;

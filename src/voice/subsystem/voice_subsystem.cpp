@@ -91,3 +91,5 @@ void VoiceSubsystem::Close() {
 }
 
 }  // namespace zorbit
+
+#include "moc_voice_subsystem.cpp"

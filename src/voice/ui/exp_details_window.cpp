@@ -54,3 +54,5 @@ void ExpDetailsWindow::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_exp_details_window.cpp"

@@ -78,3 +78,5 @@ WebcamValues WebcamWindow::Values() const {
 }
 
 }  // namespace zorbit
+
+#include "moc_webcam_window.cpp"

@@ -379,3 +379,5 @@ int WebSubsystem::TakeRunCount() {
 }
 
 }  // namespace zorbit
+
+#include "moc_web_subsystem.cpp"

@@ -175,3 +175,5 @@ void PhotoLibraryWindow::showEvent(QShowEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_web_windows.cpp"

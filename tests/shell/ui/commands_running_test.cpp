@@ -82,7 +82,7 @@ TEST_F(CommandsRunningTest, PostingCommandsSpeakInTheRoom) {
   };
   for (const auto& [typed, seen] : cases) {
     Enter(typed);
-    EXPECT_TRUE(WaitFor([&] { return OtherGot(seen); })) << typed << " -> " << seen;
+    EXPECT_TRUE(WaitFor([&, seen = seen] { return OtherGot(seen); })) << typed << " -> " << seen;
     EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty()) << typed;
   }
   EXPECT_FALSE(OtherGot("/calc")) << "a command must not go out as text";

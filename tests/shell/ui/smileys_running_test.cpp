@@ -110,6 +110,9 @@ TEST_F(SmileysRunningTest, TheEditorsChangesPersistAndTakeEffect) {
   SecondUser& other = JoinSecondUser();
   other.Say("first (zz)");
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Images() + "srv_zz."); }));
+  // The first line is on screen before counting, so only the next line's
+  // picture can change the count.
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("first") != std::string::npos; }));
   const int before = Pictures(*form().Richedit1->document());
   other.Say("then (zz)");
   ASSERT_TRUE(WaitFor([&] { return Pictures(*form().Richedit1->document()) == before + 1; }));

@@ -89,7 +89,7 @@ TEST_F(WebRunningTest, EachLookupCommandShowsItsResult) {
   };
   for (const auto& [command, result] : cases) {
     Enter(command);
-    EXPECT_TRUE(WaitFor([&] { return ResultsHave(result); })) << command << "\n" << Results();
+    EXPECT_TRUE(WaitFor([&, result = result] { return ResultsHave(result); })) << command << "\n" << Results();
   }
   // A story number out of range sends nothing.
   Enter("/headline>6");
@@ -173,7 +173,7 @@ TEST_F(WebRunningTest, TheIdCheckWindowGivesTheServersVerdict) {
   for (const auto& [id, verdict] : cases) {
     w->IdField->setText(QString::fromLatin1(id));
     w->CheckButton->click();
-    EXPECT_TRUE(WaitFor([&] { return w->Status->text() == QString::fromLatin1(verdict); }))
+    EXPECT_TRUE(WaitFor([&, verdict = verdict] { return w->Status->text() == QString::fromLatin1(verdict); }))
         << id << ": " << w->Status->text().toStdString();
   }
 }
@@ -266,7 +266,7 @@ TEST_F(WebRunningTest, EachFaultSwitchGivesAClearMessageAndNothingHalfWritten) {
     Enter("/dictionary>word" + std::to_string(n));
     Enter("/profile pic>" + id);
     root().web().avatars().RequestAvatar(AvatarKind::Visagio, "fault" + std::to_string(n));
-    EXPECT_TRUE(WaitFor([&] { return ShownHas(message); }, 30000)) << message << "\n" << Shown();
+    EXPECT_TRUE(WaitFor([&, message = message] { return ShownHas(message); }, 30000)) << message << "\n" << Shown();
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(fs::exists(Home("ProfilePics/" + id + ".jpg")));
     EXPECT_FALSE(fs::exists(Home("ProfilePics/" + id + ".jpg.$$$")));

@@ -119,3 +119,5 @@ void SmileySubsystem::Close() {
 }
 
 }  // namespace zorbit
+
+#include "moc_smiley_subsystem.cpp"

@@ -121,3 +121,5 @@ void SmileyEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace zorbit
+
+#include "moc_smiley_windows.cpp"

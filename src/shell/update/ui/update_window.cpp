@@ -66,3 +66,5 @@ void UpdateWindow::SetTicks(bool auto_check, bool auto_smileys) {
 }
 
 }  // namespace zorbit
+
+#include "moc_update_window.cpp"

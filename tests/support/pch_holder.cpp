@@ -1,0 +1,1 @@
+// The holder of the test programs' precompiled headers: nothing to run.
