@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("port"));
   const QCommandLineOption accounts(
       {QStringLiteral("a"), QStringLiteral("accounts")},
-      QStringLiteral("File of id:password lines (default accounts.txt beside the program, when present)."),
+      QStringLiteral("File of id:password lines (default accounts.txt beside the program, or the installed one, when present)."),
       QStringLiteral("file"));
   const QCommandLineOption password({QStringLiteral("p"), QStringLiteral("password")},
                                     QStringLiteral("Let any id log in with this password."), QStringLiteral("password"));
@@ -86,8 +86,17 @@ int main(int argc, char** argv) {
   if (parser.isSet(accounts)) {
     options.accounts_file = parser.value(accounts).toStdString();
   } else {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/accounts.txt");
-    if (QFileInfo::exists(beside)) options.accounts_file = beside.toStdString();
+    // Beside the program in the build folder; in share/zorbit/devserver
+    // when installed.
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString candidates[] = {bin + QStringLiteral("/accounts.txt"),
+                                  bin + QStringLiteral("/../share/zorbit/devserver/accounts.txt")};
+    for (const QString& file : candidates) {
+      if (QFileInfo::exists(file)) {
+        options.accounts_file = file.toStdString();
+        break;
+      }
+    }
   }
   if (parser.isSet(password)) options.any_id_password = parser.value(password).toStdString();
   options.visitor_interval_ms = 30000;

@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-xtest0-dev
   tinyproxy xvfb xauth
+  # The layering check; the .deb (dpkg-shlibdeps) and its desktop entry.
+  python3 dpkg-dev desktop-file-utils
   # Look-alikes of the Windows fonts that chat text names (platform/font_map).
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # A private session bus for the media player tests (MPRIS over QtDBus).

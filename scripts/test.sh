@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
-# build (build/release, g++) and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build (build/asan, clang); then runs each
-# libFuzzer target briefly. Exits non-zero when anything fails. Each step
+# Installs what is missing, checks the layering of src/, then builds and
+# runs every test twice: a normal build (build/release, g++), whose .deb is
+# then installed into a temporary root and its client run against its
+# server, and an AddressSanitizer + UndefinedBehaviorSanitizer build
+# (build/asan, clang); then runs each libFuzzer target briefly. Exits non-zero when anything fails. Each step
 # reports its time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,11 @@ run_tree() {  # run_tree NAME DIR cmake-args...
 # one with clang, whose AddressSanitizer and UndefinedBehaviorSanitizer
 # builds compile in about half the time and add a second compiler's
 # warnings.
+step "layers" python3 scripts/check_layers.py || failed+=("layers")
 run_tree normal build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [[ " ${failed[*]} " != *" normal build "* ]]; then
+  step "installed package" bash scripts/package_test.sh build/release || failed+=("package")
+fi
 run_tree sanitized build/asan -DCMAKE_BUILD_TYPE=Debug -DZORBIT_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=clang++
 step "fuzz targets" bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-20}" || failed+=("fuzz")

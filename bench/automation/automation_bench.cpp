@@ -19,7 +19,7 @@
 #include "chat_text/recording_display.h"
 #include "commands/command_texts.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {

@@ -31,11 +31,11 @@
 #include "chat_text/subsystem/display_subsystem.h"
 #include "chat_text/ui/rich_edit_chat_port.h"
 #include "platform/richedit/tmy_rich_edit.h"
-#include "presence/dispatcher.h"
 #include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/connection_manager.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/subsystem/connection_subsystem.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "chat_text/chat_line_decoder.h"
 #include "chat_text/rtf_builder.h"
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
 #include "chat_text/ui/rich_edit_chat_port.h"
 #include "platform/richedit/tmy_rich_edit.h"
+#include "platform/text_search.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "commands/command_registry.h"
-#include "commands/typed_commands.h"
+#include "state/command_registry.h"
+#include "state/typed_commands.h"
 
 namespace zorbit {
 namespace {

@@ -29,7 +29,7 @@
 #include "devserver/roles/rough_roles.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "presence/buddies/online_buddies.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
-#include "shell/sorted_list.h"
+#include "state/sorted_list.h"
 
 namespace {
 

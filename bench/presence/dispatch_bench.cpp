@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/null_dispatch_view.h"
-#include "presence/dispatcher.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/packet_builders.h"
 
 namespace {

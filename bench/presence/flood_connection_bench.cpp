@@ -18,8 +18,8 @@
 #include "../support/flood_peer.h"
 #include "../support/loop_gaps.h"
 #include "../support/null_dispatch_view.h"
-#include "presence/dispatcher.h"
 #include "protocol/connection/connection_manager.h"
+#include "protocol/dispatch/dispatcher.h"
 
 namespace {
 

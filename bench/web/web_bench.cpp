@@ -15,7 +15,7 @@
 
 #include "devserver/dev_server.h"
 #include "platform/app_dir.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 #include "web/subsystem/web_subsystem.h"
 
 namespace zorbit {

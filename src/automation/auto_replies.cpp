@@ -1,6 +1,6 @@
 #include "automation/auto_replies.h"
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 using markup::LowerAscii;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 using markup::LowerAscii;

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 using markup::LowerAscii;

@@ -5,7 +5,7 @@
 
 #include "chat_text/rtf_builder.h"
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -9,8 +9,8 @@
 #include "chat_text/font_tags.h"
 #include "chat_text/line_effects.h"
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
 #include "platform/npos.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
 #include "platform/npos.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "chat_text/escape_codes.h"
-#include "chat_text/text_search.h"
 #include "platform/build_number.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "chat_text/text_search.h"
 #include "platform/npos.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -1,7 +1,7 @@
 #include "chat_text/mouse_actions.h"
 
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "commands/typed_commands.h"
 #include "platform/cp1252.h"
+#include "state/typed_commands.h"
 
 namespace zorbit {
 namespace {

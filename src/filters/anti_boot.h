@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 

@@ -1,8 +1,8 @@
 #include "filters/clone_scan.h"
 
-#include "chat_text/text_search.h"
 #include "filters/filter_text.h"
 #include "filters/similarity.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit::filters {
 namespace {

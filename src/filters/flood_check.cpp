@@ -4,9 +4,9 @@
 #include <string>
 
 #include "chat_text/smiley_source.h"
-#include "chat_text/text_search.h"
 #include "filters/filter_text.h"
 #include "filters/similarity.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

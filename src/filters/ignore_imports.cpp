@@ -10,9 +10,9 @@
 #include <unistd.h>
 #endif
 
-#include "chat_text/text_search.h"
 #include "platform/atomic_file.h"
 #include "platform/file_case.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "filters/filter_options.h"
-#include "shell/lists_model.h"
+#include "state/lists_model.h"
 
 namespace zorbit {
 

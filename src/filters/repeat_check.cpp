@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "chat_text/text_search.h"
 #include "filters/filter_text.h"
 #include "filters/similarity.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

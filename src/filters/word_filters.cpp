@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "chat_text/text_search.h"
 #include "filters/filter_text.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 

@@ -1,6 +1,6 @@
 #include "peer/draw_client.h"
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 

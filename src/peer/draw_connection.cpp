@@ -1,6 +1,6 @@
 #include "peer/draw_connection.h"
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 bool DrawNames::Claim(const std::string& name) { return lower_.insert(markup::LowerAscii(name)).second; }

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/connection_mode.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/session_id.h"
 #include "protocol/ycht_codec.h"
 #include "protocol/ymsg_header.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "shell/sorted_list.h"
+#include "state/sorted_list.h"
 #include "voice/voice_ports.h"
 
 namespace zorbit {

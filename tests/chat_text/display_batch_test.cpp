@@ -12,7 +12,7 @@
 #include "chat_text/incoming_line_chain.h"
 #include "chat_text/subsystem/display_subsystem.h"
 #include "recording_display.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 #include "support/event_wait.h"
 
 namespace zorbit {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chat_text/smiley_source.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit::testing {
 

@@ -1,6 +1,6 @@
 // The one-pass rewriting functions against the plain "repeat until nothing
 // is left" definitions they replace, on many small random texts.
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 #include <gtest/gtest.h>
 

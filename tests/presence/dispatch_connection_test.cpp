@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "connection_support.h"
-#include "presence/dispatcher.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "recording_dispatch_view.h"
 
 namespace zorbit::testing {

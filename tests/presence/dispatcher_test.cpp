@@ -4,7 +4,7 @@
 #include <random>
 
 #include "connection_support.h"
-#include "presence/dispatcher.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "recording_dispatch_view.h"
 
 namespace zorbit::testing {

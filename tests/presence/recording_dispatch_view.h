@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "presence/dispatch_view.h"
+#include "protocol/dispatch/dispatch_view.h"
 
 namespace zorbit::testing {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connection_support.h"
-#include "presence/dispatcher.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "recording_dispatch_view.h"
 
 namespace zorbit::testing {

@@ -15,7 +15,7 @@
 #include "client_link.h"
 #include "devserver/dev_server.h"
 #include "release_note.h"
-#include "shell/settings_io.h"
+#include "state/settings_io.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 #include "test_signing_key.h"

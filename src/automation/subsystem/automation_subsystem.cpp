@@ -12,13 +12,14 @@
 #include "automation/media_titles.h"
 #include "chat_text/expand_emote.h"
 #include "chat_text/incoming_line_chain.h"
-#include "chat_text/text_search.h"
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/cp1252.h"
 #include "platform/file_case.h"
-#include "presence/subsystem/room_subsystem.h"
-#include "shell/settings_hub.h"
+#include "platform/text_search.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 #ifdef ZORBIT_HAVE_MPRIS
 #include "platform/mpris_players.h"
@@ -56,7 +57,7 @@ std::unique_ptr<MediaPlayers> MakeMediaPlayers() {
 #endif
 }
 
-AutomationSubsystem::AutomationSubsystem(SettingsHub& hub, RoomSubsystem& room, std::unique_ptr<MediaPlayers> players,
+AutomationSubsystem::AutomationSubsystem(SettingsHub& hub, RoomPort& room, std::unique_ptr<MediaPlayers> players,
                                          QObject* parent)
     : QObject(parent),
       hub_(hub),

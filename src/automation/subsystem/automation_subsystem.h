@@ -26,7 +26,7 @@ namespace zorbit {
 
 class CommandRegistry;
 class IncomingLineChain;
-class RoomSubsystem;
+class RoomPort;
 class SettingsHub;
 
 // The media players of this system (MPRIS where built with QtDBus).
@@ -35,7 +35,7 @@ std::unique_ptr<MediaPlayers> MakeMediaPlayers();
 class AutomationSubsystem : public QObject, public RoomHooks {
   Q_OBJECT
  public:
-  AutomationSubsystem(SettingsHub& hub, RoomSubsystem& room, std::unique_ptr<MediaPlayers> players = MakeMediaPlayers(),
+  AutomationSubsystem(SettingsHub& hub, RoomPort& room, std::unique_ptr<MediaPlayers> players = MakeMediaPlayers(),
                       QObject* parent = nullptr);
   ~AutomationSubsystem() override;
 
@@ -110,7 +110,7 @@ class AutomationSubsystem : public QObject, public RoomHooks {
   void Post(const std::string& text, bool emote = false);
 
   SettingsHub& hub_;
-  RoomSubsystem& room_;
+  RoomPort& room_;
   std::unique_ptr<MediaPlayers> players_;
   std::unique_ptr<AutoReplies> replies_;
   Personality personality_;

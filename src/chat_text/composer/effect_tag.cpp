@@ -1,7 +1,7 @@
 #include "chat_text/composer/effect_tag.h"
 
 #include "chat_text/escape_codes.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 std::optional<std::string> NormaliseFadeColour(std::string_view entry) {

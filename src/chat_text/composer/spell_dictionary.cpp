@@ -1,9 +1,9 @@
 #include "chat_text/composer/spell_dictionary.h"
 
-#include "chat_text/text_search.h"
 #include "platform/app_dir.h"
 #include "platform/file_case.h"
-#include "shell/list_files.h"
+#include "platform/text_search.h"
+#include "state/list_files.h"
 
 namespace zorbit {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "chat_text/escape_codes.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 

@@ -19,9 +19,9 @@
 #include "chat_text/subsystem/composer_binding.h"
 #include "platform/app_dir.h"
 #include "platform/cp1252.h"
-#include "shell/list_files.h"
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "state/list_files.h"
+#include "state/lists_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

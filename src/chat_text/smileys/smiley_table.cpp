@@ -1,6 +1,6 @@
 #include "chat_text/smileys/smiley_table.h"
 
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

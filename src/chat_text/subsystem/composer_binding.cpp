@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "state/lists_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "chat_text/subsystem/composer_binding.h"
-#include "chat_text/subsystem/display_subsystem.h"
+#include "chat_text/chat_display.h"
+#include "chat_text/chat_log.h"
 #include "chat_text/composer/text_transforms.h"
-#include "commands/command_registry.h"
+#include "chat_text/subsystem/composer_binding.h"
 #include "protocol/connection/connection_manager.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 
 ComposerSubsystem::ComposerSubsystem(SettingsHub& hub, ConnectionManager& connections,
-                                     DisplaySubsystem& display, CommandRegistry& commands,
+                                     const ComposerDisplay& display, CommandRegistry& commands,
                                      QObject* parent)
     : QObject(parent),
       hub_(hub),
       connections_(connections),
       commands_(commands),
-      echo_(display.display(), display.port(), display.log(),
+      echo_(display.display, display.port, display.log,
             DisplayEcho::Hooks{
                 .notice = [this](const std::string& t) { emit message(t); },
                 .addUrl = nullptr,

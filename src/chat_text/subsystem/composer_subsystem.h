@@ -17,15 +17,25 @@
 
 namespace zorbit {
 
+class ChatDisplay;
+class ChatDisplayPort;
+class ChatLog;
 class CommandRegistry;
 class ConnectionManager;
-class DisplaySubsystem;
 class SettingsHub;
+
+// Where the own lines are echoed: the display subsystem's display, its
+// port and the day's log, handed in by the composition root.
+struct ComposerDisplay {
+  ChatDisplay& display;
+  ChatDisplayPort& port;
+  ChatLog& log;
+};
 
 class ComposerSubsystem : public QObject, private ChatPacketSender, private ComposerHooks {
   Q_OBJECT
  public:
-  ComposerSubsystem(SettingsHub& hub, ConnectionManager& connections, DisplaySubsystem& display,
+  ComposerSubsystem(SettingsHub& hub, ConnectionManager& connections, const ComposerDisplay& display,
                     CommandRegistry& commands, QObject* parent = nullptr);
 
   MessageComposer& composer() { return composer_; }

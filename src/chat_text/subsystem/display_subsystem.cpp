@@ -4,10 +4,10 @@
 
 #include <QTimer>
 
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
-#include "shell/data_folders.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/data_folders.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {

@@ -16,18 +16,19 @@
 
 #include "chat_text/chat_display.h"
 #include "chat_text/chat_log.h"
+#include "chat_text/chat_notices.h"
+#include "chat_text/chat_style.h"
 #include "chat_text/flushing_chat_port.h"
 #include "chat_text/incoming_line_chain.h"
 #include "platform/status_tone.h"
-#include "presence/dispatch_view.h"
-#include "presence/room/room_view.h"
+#include "protocol/dispatch/dispatch_view.h"
 
 namespace zorbit {
 
 class CommandRegistry;
 class SettingsHub;
 
-class DisplaySubsystem : public QObject, public DispatchView {
+class DisplaySubsystem : public QObject, public DispatchView, public ChatNotices {
   Q_OBJECT
  public:
   DisplaySubsystem(SettingsHub& hub, ChatDisplayPort& port, QObject* parent = nullptr);
@@ -45,15 +46,17 @@ class DisplaySubsystem : public QObject, public DispatchView {
   void RegisterCommands(CommandRegistry& commands);
 
   // One line of the client's own notices (red when `red`).
-  void WriteLine(const std::string& text, bool red = false);
+  void WriteLine(const std::string& text, bool red = false) override;
   // The room session's writes: a piece of a line, a line end, a line.
   void ChatWrite(const std::string& text, ChatStyle style);
   void ChatNewLine();
   // "You tell " + id + ": " in bold blue, then the text in purple (quick
   // IMs and the room broadcast).
-  void WriteTold(const std::string& id, const std::string& text);
+  void WriteTold(const std::string& id, const std::string& text) override;
   void SetScrollOn(bool on);
-  void ScrollToEnd() { display_.ScrollToEnd(); }
+  void ScrollToEnd() override { display_.ScrollToEnd(); }
+  void ClearChatText() override { display_.ClearChatText(); }
+  void SetParagraphCentred(bool centred) override { port_.SetParagraphCentred(centred); }
   // The one-second tick: resume scrolling when the display is idle.
   void Tick(bool display_has_focus) { display_.OnTimerTick(display_has_focus); }
 

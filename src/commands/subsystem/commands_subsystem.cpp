@@ -4,25 +4,25 @@
 
 #include <algorithm>
 
+#include "chat_text/chat_notices.h"
 #include "chat_text/escape_codes.h"
 #include "chat_text/smiley_source.h"
-#include "chat_text/subsystem/composer_subsystem.h"
-#include "chat_text/subsystem/display_subsystem.h"
 #include "chat_text/text_helpers.h"
-#include "chat_text/text_search.h"
 #include "commands/calculator.h"
-#include "commands/command_registry.h"
 #include "commands/system_facts.h"
-#include "filters/subsystem/filters_subsystem.h"
+#include "filters/ignore_port.h"
 #include "platform/app_dir.h"
 #include "platform/build_number.h"
 #include "platform/file_case.h"
+#include "platform/text_search.h"
+#include "presence/pm/pm_port.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "presence/room/user_record.h"
-#include "presence/subsystem/pm_subsystem.h"
-#include "presence/subsystem/room_subsystem.h"
 #include "protocol/connection/connection_manager.h"
 #include "protocol/packet_builders.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -54,19 +54,21 @@ constexpr const char* kTsRemark = " zorbit ts";
 
 }  // namespace
 
-CommandsSubsystem::CommandsSubsystem(SettingsHub& hub, ConnectionManager& connections, DisplaySubsystem& display,
-                                     ComposerSubsystem& composer, RoomSubsystem& room, FiltersSubsystem& filters,
-                                     PmSubsystem& pms, QObject* parent)
+CommandsSubsystem::CommandsSubsystem(SettingsHub& hub, ConnectionManager& connections, ChatNotices& display,
+                                     Poster post, RoomPort& room, IgnorePort& filters, PmPort& pms,
+                                     QObject* parent)
     : QObject(parent),
       hub_(hub),
       connections_(connections),
       display_(display),
-      composer_(composer),
+      post_(std::move(post)),
       room_(room),
       filters_(filters),
       pms_(pms) {}
 
-void CommandsSubsystem::Post(const std::string& text, bool plain, bool emote) { composer_.Post(text, plain, emote); }
+void CommandsSubsystem::Post(const std::string& text, bool plain, bool emote) {
+  if (post_) post_(text, plain, emote);
+}
 
 void CommandsSubsystem::Show(const std::string& text, bool red) { display_.WriteLine(text, red); }
 
@@ -283,10 +285,10 @@ void CommandsSubsystem::RegisterTextCommands(CommandRegistry& c) {
          CommandOutput::kPosted});
   c.Add({":", [this](Call call) { EmoteLine(call.line); }, CommandOutput::kPosted});
   c.Add({"/cls", [this](Call) {
-           display_.display().ClearChatText();
-           display_.port().SetParagraphCentred(false);
+           display_.ClearChatText();
+           display_.SetParagraphCentred(false);
          }});
-  c.Add({"/blitz", [this](Call) { display_.port().SetParagraphCentred(true); }});
+  c.Add({"/blitz", [this](Call) { display_.SetParagraphCentred(true); }});
 }
 
 void CommandsSubsystem::TagLine() {

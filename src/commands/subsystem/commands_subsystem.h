@@ -17,13 +17,12 @@
 
 namespace zorbit {
 
+class ChatNotices;
 class CommandRegistry;
-class ComposerSubsystem;
 class ConnectionManager;
-class DisplaySubsystem;
-class FiltersSubsystem;
-class PmSubsystem;
-class RoomSubsystem;
+class IgnorePort;
+class PmPort;
+class RoomPort;
 class SettingsHub;
 class SmileySource;
 
@@ -38,9 +37,15 @@ struct CommandPrompts {
 class CommandsSubsystem : public QObject {
   Q_OBJECT
  public:
-  CommandsSubsystem(SettingsHub& hub, ConnectionManager& connections, DisplaySubsystem& display,
-                    ComposerSubsystem& composer, RoomSubsystem& room, FiltersSubsystem& filters,
-                    PmSubsystem& pms, QObject* parent = nullptr);
+  // Posts a line to the room as the user typed it (`plain`: without the
+  // composer's effects; `emote`: as an emote).
+  using Poster = std::function<void(const std::string& text, bool plain, bool emote)>;
+
+  // The display, the room, the ignore lists and the PMs are reached
+  // through the ports the composition root hands in; lines are posted
+  // through `post` (the composer).
+  CommandsSubsystem(SettingsHub& hub, ConnectionManager& connections, ChatNotices& display, Poster post,
+                    RoomPort& room, IgnorePort& filters, PmPort& pms, QObject* parent = nullptr);
 
   void RegisterCommands(CommandRegistry& commands);
   void SetPrompts(CommandPrompts prompts) { prompts_ = std::move(prompts); }
@@ -73,11 +78,11 @@ class CommandsSubsystem : public QObject {
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
-  DisplaySubsystem& display_;
-  ComposerSubsystem& composer_;
-  RoomSubsystem& room_;
-  FiltersSubsystem& filters_;
-  PmSubsystem& pms_;
+  ChatNotices& display_;
+  Poster post_;
+  RoomPort& room_;
+  IgnorePort& filters_;
+  PmPort& pms_;
   CommandPrompts prompts_;
   const SmileySource* smileys_ = nullptr;
   std::function<QDateTime()> now_;

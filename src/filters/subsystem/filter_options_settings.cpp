@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "shell/settings_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 

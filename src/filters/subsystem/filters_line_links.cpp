@@ -23,9 +23,10 @@
 #include "filters/url_catcher.h"
 #include "filters/word_filters.h"
 #include "platform/file_case.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "presence/room/user_record.h"
-#include "presence/subsystem/room_subsystem.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {

@@ -9,14 +9,15 @@
 
 #include "chat_text/expand_emote.h"
 #include "chat_text/text_helpers.h"
-#include "commands/command_registry.h"
 #include "filters/ignore_imports.h"
 #include "filters/subsystem/filter_options_settings.h"
 #include "platform/app_dir.h"
 #include "platform/file_case.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "presence/room/user_record.h"
-#include "presence/subsystem/room_subsystem.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -32,7 +33,7 @@ std::string ShortDateTime() {
 
 }  // namespace
 
-FiltersSubsystem::FiltersSubsystem(SettingsHub& hub, RoomSubsystem& room, QObject* parent)
+FiltersSubsystem::FiltersSubsystem(SettingsHub& hub, RoomPort& room, QObject* parent)
     : QObject(parent),
       hub_(hub),
       room_(room),

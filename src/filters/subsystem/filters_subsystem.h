@@ -15,12 +15,13 @@
 #include "chat_text/expand_emote.h"
 #include "chat_text/incoming_line_chain.h"
 #include "filters/announcement_limiter.h"
+#include "filters/anti_boot.h"
 #include "filters/enter_leave_filter.h"
 #include "filters/filter_log.h"
 #include "filters/filter_options.h"
 #include "filters/ignore_lists.h"
+#include "filters/ignore_port.h"
 #include "filters/name_alerts.h"
-#include "filters/anti_boot.h"
 #include "filters/repeat_check.h"
 #include "filters/smart_filter.h"
 #include "platform/status_tone.h"
@@ -29,7 +30,7 @@
 namespace zorbit {
 
 class CommandRegistry;
-class RoomSubsystem;
+class RoomPort;
 class SettingsHub;
 class SmileySource;
 struct TUserData2;
@@ -42,10 +43,10 @@ struct IgnoreImport {
   std::vector<std::string> ids;
 };
 
-class FiltersSubsystem : public QObject, private RoomHooks {
+class FiltersSubsystem : public QObject, public IgnorePort, private RoomHooks {
   Q_OBJECT
  public:
-  FiltersSubsystem(SettingsHub& hub, RoomSubsystem& room, QObject* parent = nullptr);
+  FiltersSubsystem(SettingsHub& hub, RoomPort& room, QObject* parent = nullptr);
   ~FiltersSubsystem() override;
 
   // The checks of room lines (into `chain`) and the room session's filter
@@ -72,13 +73,13 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   // Adds `id` to the ignore list (nothing for an empty, own, ignored or
   // never-ignored id); announces it when the emote options say so, moves
   // the user to the ignored list. Returns true when the id was added.
-  bool IgnoreUser(const std::string& id, bool silent, bool automatic, bool with_sound);
+  bool IgnoreUser(const std::string& id, bool silent, bool automatic, bool with_sound) override;
   bool UnignoreUser(const std::string& id);
   bool IsIgnored(const std::string& id) const { return ignore_.IsIgnored(id); }
-  bool IsNeverIgnored(const std::string& id) const { return ignore_.IsNeverIgnored(id); }
+  bool IsNeverIgnored(const std::string& id) const override { return ignore_.IsNeverIgnored(id); }
   // Posts the ignore emote for `id` (the "/ignore" of a pattern that caught
   // one user), when there is an emote text.
-  void AnnounceIgnore(const std::string& id);
+  void AnnounceIgnore(const std::string& id) override;
   bool AddNeverIgnore(const std::string& id);
   bool RemoveNeverIgnore(const std::string& id);
   // Reads another client's ignore file (empty path: its usual place).
@@ -101,7 +102,7 @@ class FiltersSubsystem : public QObject, private RoomHooks {
 
   // --- anti-boot -------------------------------------------------------
   // Sets the anti-boot options, writes its line and asks for a login.
-  void AntiBoot();
+  void AntiBoot() override;
   // Asked before a PM window opens for a sender who has none.
   bool AllowNewPmWindow(const std::string& sender, const std::string& text);
   // The one-second timer.
@@ -153,7 +154,7 @@ class FiltersSubsystem : public QObject, private RoomHooks {
   void IgnoreUser(const std::string& name) override { IgnoreUser(name, false, false, true); }
 
   SettingsHub& hub_;
-  RoomSubsystem& room_;
+  RoomPort& room_;
   FilterOptions options_;
   IgnoreLists ignore_;
   EnterLeaveMemory enter_leave_;

@@ -8,11 +8,11 @@
 #include <QNetworkInterface>
 #include <cstdio>
 
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
+#include "presence/pm/pm_port.h"
 #include "presence/pm/pm_rules.h"
-#include "presence/subsystem/pm_subsystem.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -57,7 +57,7 @@ std::string LocalAddressList() {
   return out;
 }
 
-PeerSubsystem::PeerSubsystem(SettingsHub& hub, PmSubsystem& pms, const ServerConfig& servers, QObject* parent)
+PeerSubsystem::PeerSubsystem(SettingsHub& hub, PmPort& pms, const ServerConfig& servers, QObject* parent)
     : QObject(parent), hub_(hub), pms_(pms), servers_(servers) {
   access_ = std::make_unique<PeerAccess>(static_cast<PeerAccessPorts&>(*this), [](PeerService s) {
     return s == PeerService::kFileShare ? kUsualSharePort : kUsualDrawingPort;
@@ -86,7 +86,6 @@ void PeerSubsystem::Install() {
   if (shared_.empty()) shared_ = AppDir() + "/Shared";
   if (downloads_.empty()) downloads_ = AppDir() + "/Downloads";
   pms_.SetPeerServiceQueries([this] { return fileShareOn(); }, [this] { return drawingOn(); });
-  connect(&pms_, &PmSubsystem::handOff, this, &PeerSubsystem::HandOff);
 }
 
 void PeerSubsystem::RegisterCommands(CommandRegistry& commands) {

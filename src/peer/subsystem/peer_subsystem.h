@@ -23,7 +23,7 @@
 namespace zorbit {
 
 class CommandRegistry;
-class PmSubsystem;
+class PmPort;
 class SettingsHub;
 
 // The machine's IPv4 addresses, at most 10, joined with ", ".
@@ -32,11 +32,13 @@ std::string LocalAddressList();
 class PeerSubsystem : public QObject, private PeerAccessPorts {
   Q_OBJECT
  public:
-  PeerSubsystem(SettingsHub& hub, PmSubsystem& pms, const ServerConfig& servers, QObject* parent = nullptr);
+  PeerSubsystem(SettingsHub& hub, PmPort& pms, const ServerConfig& servers, QObject* parent = nullptr);
   ~PeerSubsystem() override;
 
-  // Takes the PM hand-offs and answers the PM rules' "is it on" questions.
+  // Answers the PM rules' "is it on" questions.
   void Install();
+  // A PM the PM rules hand off to the file share or the drawing game.
+  void HandOff(int kind, const std::string& sender, const std::string& text);
   // "/ip", "enable fileshare", "enable pictionary server" (check items), "view
   // shared files", "view downloads directory", "who's viewing", "file
   // transfer" and "join pictionary" (args: the user).
@@ -120,12 +122,11 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   void Granted(PeerService service, const std::string& owner, const PeerEndpoint& where) override;
   void Refused(PeerService service, const std::string& owner) override;
 
-  void HandOff(int kind, const std::string& sender, const std::string& text);
   void ShowProgress();
   std::string OwnId() const { return own_id_ ? own_id_() : std::string(); }
 
   SettingsHub& hub_;
-  PmSubsystem& pms_;
+  PmPort& pms_;
   ServerConfig servers_;
   std::function<std::string()> own_id_;
   std::function<std::string()> local_address_;

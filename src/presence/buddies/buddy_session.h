@@ -18,7 +18,7 @@
 
 #include "presence/buddies/online_buddies.h"
 #include "protocol/packet_builders.h"
-#include "shell/sorted_list.h"
+#include "state/sorted_list.h"
 
 namespace zorbit {
 

@@ -1,6 +1,6 @@
 #include "presence/room/room_options_settings.h"
 
-#include "shell/settings_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 

@@ -21,7 +21,7 @@
 #include "presence/room/room_state.h"
 #include "presence/room/room_view.h"
 #include "presence/room/user_table.h"
-#include "shell/lists_model.h"
+#include "state/lists_model.h"
 
 namespace zorbit {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/sorted_list.h"
+#include "state/sorted_list.h"
 
 namespace zorbit {
 

@@ -4,20 +4,10 @@
 // panel); tests implement it with a recorder. Texts are code page 1252.
 #include <string>
 
+#include "chat_text/chat_style.h"
 #include "platform/status_tone.h"
 
 namespace zorbit {
-
-
-enum class ChatColour { kBlack, kRed, kBlue };
-
-// The style of text written to the chat display.
-struct ChatStyle {
-  ChatColour colour = ChatColour::kBlack;
-  bool bold = false;
-  bool italic = false;
-  bool operator==(const ChatStyle&) const = default;
-};
 
 // The two user lists: the main list and the second list (ignored users).
 enum class UserListId { kMain, kIgnored };

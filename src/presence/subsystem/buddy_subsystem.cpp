@@ -1,7 +1,6 @@
 #include "presence/subsystem/buddy_subsystem.h"
 
 #include "chat_text/chat_display_port.h"
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/atomic_file.h"
 #include "platform/file_case.h"
@@ -9,12 +8,14 @@
 #include "presence/buddies/buddy_packets.h"
 #include "presence/buddies/buddy_texts.h"
 #include "presence/buddies/custom_names.h"
-#include "presence/dispatcher.h"
-#include "presence/subsystem/pm_subsystem.h"
-#include "presence/subsystem/room_subsystem.h"
+#include "presence/pm/pm_port.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "protocol/connection/connection_manager.h"
-#include "shell/list_files.h"
-#include "shell/settings_hub.h"
+#include "protocol/dispatch/dispatcher.h"
+#include "state/command_registry.h"
+#include "state/list_files.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -23,8 +24,8 @@ constexpr int kGroupGapMs = 400;
 
 }  // namespace
 
-BuddySubsystem::BuddySubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room,
-                               PmSubsystem& pms, ChatDisplayPort& display, QObject* parent)
+BuddySubsystem::BuddySubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room,
+                               PmPort& pms, ChatDisplayPort& display, QObject* parent)
     : QObject(parent), hub_(hub), connections_(connections), room_(room), pms_(pms), display_(display) {
   session_ = std::make_unique<BuddySession>(static_cast<BuddyPorts&>(*this), hub_.lists().localFriends);
   web_ = LoadBuddyWebServer();

@@ -29,15 +29,15 @@ class ChatDisplayPort;
 class CommandRegistry;
 class ConnectionManager;
 class Dispatcher;
-class PmSubsystem;
-class RoomSubsystem;
+class PmPort;
+class RoomPort;
 class SettingsHub;
 
 class BuddySubsystem : public QObject, private BuddyPorts {
   Q_OBJECT
  public:
   // `display` is the main chat display's port (the emote's local line).
-  BuddySubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room, PmSubsystem& pms,
+  BuddySubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room, PmPort& pms,
                  ChatDisplayPort& display, QObject* parent = nullptr);
   ~BuddySubsystem() override;
 
@@ -130,8 +130,8 @@ class BuddySubsystem : public QObject, private BuddyPorts {
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
-  RoomSubsystem& room_;
-  PmSubsystem& pms_;
+  RoomPort& room_;
+  PmPort& pms_;
   ChatDisplayPort& display_;
   std::unique_ptr<BuddySession> session_;
   AwayState away_;

@@ -1,19 +1,20 @@
 #include "presence/subsystem/pm_subsystem.h"
 
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/file_case.h"
-#include "presence/dispatcher.h"
 #include "presence/pm/pm_options_settings.h"
 #include "presence/pm/pm_packets.h"
-#include "presence/subsystem/room_subsystem.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "protocol/connection/connection_manager.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/packet_builders.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 
-PmSubsystem::PmSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room,
+PmSubsystem::PmSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room,
                          QObject* parent)
     : QObject(parent), hub_(hub), connections_(connections), room_(room) {
   session_ = std::make_unique<PmSession>(static_cast<PmPorts&>(*this), ping_, gate_, pm_ignore_);

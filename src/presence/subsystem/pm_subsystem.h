@@ -16,6 +16,7 @@
 #include "chat_text/incoming_line_chain.h"
 #include "platform/status_tone.h"
 #include "presence/pm/pm_delivery.h"
+#include "presence/pm/pm_port.h"
 #include "presence/pm/pm_rules.h"
 #include "presence/pm/pm_send_queue.h"
 #include "presence/pm/pm_typing.h"
@@ -25,7 +26,6 @@ namespace zorbit {
 class CommandRegistry;
 class ConnectionManager;
 class Dispatcher;
-class RoomSubsystem;
 class SettingsHub;
 
 // What the PM rules ask of the protection filters.
@@ -37,13 +37,14 @@ struct PmFilterQueries {
 };
 
 class PmSubsystem : public QObject,
+                    public PmPort,
                     private PmPorts,
                     private PmDeliveryPorts,
                     private PmSendPorts,
                     private PmTypingPorts {
   Q_OBJECT
  public:
-  PmSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room,
+  PmSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room,
               QObject* parent = nullptr);
   ~PmSubsystem() override;
 
@@ -57,7 +58,7 @@ class PmSubsystem : public QObject,
   void SetBuddyQuery(std::function<bool(const std::string&)> is_buddy) { is_buddy_ = std::move(is_buddy); }
   // Whether the file share and the drawing game servers are on: only then
   // are their access requests handed off.
-  void SetPeerServiceQueries(std::function<bool()> file_share_on, std::function<bool()> drawing_on) {
+  void SetPeerServiceQueries(std::function<bool()> file_share_on, std::function<bool()> drawing_on) override {
     file_share_on_ = std::move(file_share_on);
     drawing_on_ = std::move(drawing_on);
   }
@@ -65,13 +66,13 @@ class PmSubsystem : public QObject,
   // --- sending ---------------------------------------------------------
   // SendPrivateMessage(to, from, text): split when long, pieces from the
   // queue 300 ms apart.
-  void SendPm(const std::string& to, const std::string& from, const std::string& text);
+  void SendPm(const std::string& to, const std::string& from, const std::string& text) override;
   // A quick IM: sends from the own id and writes "You tell " + id + ": "
   // and the text to the main display. An empty text sends nothing.
   void QuickIm(const std::string& to, const std::string& text);
   // "IM Broadcast to room": every name of the main user list, last first.
   void Broadcast(const std::string& text);
-  void StartPing() { session_->StartPing(); }
+  void StartPing() override { session_->StartPing(); }
 
   // --- PM windows ------------------------------------------------------
   // "PM Ignore": returns the status line.
@@ -141,7 +142,7 @@ class PmSubsystem : public QObject,
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
-  RoomSubsystem& room_;
+  RoomPort& room_;
   IncomingLineChain* chain_ = nullptr;
   PmFilterQueries filters_;
   std::function<bool(const std::string&)> is_buddy_;

@@ -1,14 +1,15 @@
 #include "presence/subsystem/room_lists_subsystem.h"
 
-#include "commands/command_registry.h"
-#include "presence/dispatcher.h"
-#include "presence/subsystem/room_subsystem.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "protocol/connection/connection_manager.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/crvn_pairs.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/packet_builders.h"
-#include "shell/list_files.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/list_files.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -22,14 +23,11 @@ std::string Reading(std::ptrdiff_t received) {
 
 }  // namespace
 
-RoomListsSubsystem::RoomListsSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room,
+RoomListsSubsystem::RoomListsSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room,
                                        QObject* parent)
     : QObject(parent), hub_(hub), connections_(connections), room_(room), server_(LoadRoomListServer()) {
   progress_.setInterval(kProgressMs);
   connect(&progress_, &QTimer::timeout, this, &RoomListsSubsystem::ShowProgress);
-  connect(&room_, &RoomSubsystem::roomEntered, this, [this] { OnRoomEntered(); });
-  // Every join request moves its room to the top of the recent rooms.
-  connect(&room_, &RoomSubsystem::inRoomChanged, this, [this] { emit recentRoomsChanged(); });
 }
 
 RoomListsSubsystem::~RoomListsSubsystem() { Close(); }

@@ -32,7 +32,7 @@ namespace zorbit {
 class CommandRegistry;
 class ConnectionManager;
 class Dispatcher;
-class RoomSubsystem;
+class RoomPort;
 class SettingsHub;
 
 // What the "Create Custom Room" dialog holds.
@@ -47,7 +47,7 @@ struct CustomRoomForm {
 class RoomListsSubsystem : public QObject {
   Q_OBJECT
  public:
-  RoomListsSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomSubsystem& room,
+  RoomListsSubsystem(SettingsHub& hub, ConnectionManager& connections, RoomPort& room,
                      QObject* parent = nullptr);
   ~RoomListsSubsystem() override;
 
@@ -105,6 +105,10 @@ class RoomListsSubsystem : public QObject {
   // F11: joins the room of the last invitation, once.
   void AcceptInvitation();
   const std::string& inviteRoom() const { return invitations_.pending(); }
+  // The room was entered: ends the wait for a custom room being made.
+  void OnRoomEntered();
+  // A join was asked for: its room moves to the top of the recent rooms.
+  void OnJoinRequested() { emit recentRoomsChanged(); }
 
  signals:
   void statusText(const std::string& text, zorbit::StatusTone tone);
@@ -130,12 +134,11 @@ class RoomListsSubsystem : public QObject {
   void OnFetched(DirectoryKind kind, WorkerJobs::JobId id, const std::string& host, const HttpFetchResult& result);
   void ShowProgress();
   void OnInvitation(const std::optional<Invitation>& invitation);
-  void OnRoomEntered();
   void SendPacket(const std::string& packet);
 
   SettingsHub& hub_;
   ConnectionManager& connections_;
-  RoomSubsystem& room_;
+  RoomPort& room_;
   RoomListServer server_;
   std::vector<DirectoryEntry> categories_;
   std::vector<DirectoryEntry> rooms_;

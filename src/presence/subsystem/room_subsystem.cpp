@@ -2,18 +2,18 @@
 
 #include "chat_text/chat_log.h"
 #include "chat_text/text_helpers.h"
-#include "commands/command_registry.h"
 #include "platform/file_case.h"
-#include "presence/dispatcher.h"
 #include "presence/room/room_options_settings.h"
 #include "presence/room/user_speaker_record.h"
 #include "protocol/connection/connection_manager.h"
 #include "protocol/crvn_codec.h"
 #include "protocol/crvn_pairs.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/login/login_session.h"
 #include "protocol/ymsg_fields.h"
 #include "protocol/ymsg_header.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {

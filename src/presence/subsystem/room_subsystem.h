@@ -14,6 +14,7 @@
 
 #include "chat_text/incoming_line_chain.h"
 #include "platform/status_tone.h"
+#include "presence/room/room_port.h"
 #include "presence/room/room_session.h"
 #include "presence/room/user_speaker_record.h"
 
@@ -32,14 +33,14 @@ std::optional<IncomingLine> ReadYmsgRoomLine(std::string_view packet);
 // CRVN command 33: 31 sender, 104 room, 41 text.
 std::optional<IncomingLine> ReadCrvnRoomLine(std::string_view packet);
 
-class RoomSubsystem : public QObject, private RoomView, private RoomSender, private RoomHooks {
+class RoomSubsystem : public QObject, public RoomPort, private RoomView, private RoomSender, private RoomHooks {
   Q_OBJECT
  public:
   RoomSubsystem(SettingsHub& hub, ConnectionManager& connections, QObject* parent = nullptr);
   ~RoomSubsystem() override;
 
-  RoomSession& session() { return room_; }
-  const RoomSession& session() const { return room_; }
+  RoomSession& session() override { return room_; }
+  const RoomSession& session() const override { return room_; }
 
   // The room handlers and the room chat lines (into `chain`); the room's
   // checks of a chat line, logged to `log`.
@@ -48,7 +49,7 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   void RegisterCommands(CommandRegistry& commands);
 
   // Asks to join `room` (an empty name does nothing).
-  void JoinRoom(const std::string& room);
+  void JoinRoom(const std::string& room) override;
   int UserCount() const { return room_.state().UserCount; }
 
   // What the room session asks of other subsystems.
@@ -58,15 +59,15 @@ class RoomSubsystem : public QObject, private RoomView, private RoomSender, priv
   // The protection filters answer the room session's filter questions
   // (enter/leave filters, clone checks, the filter log, ignoring); nullptr
   // keeps the do-nothing answers.
-  void SetFilters(RoomHooks* filters) { filters_ = filters ? filters : &no_filters_; }
+  void SetFilters(RoomHooks* filters) override { filters_ = filters ? filters : &no_filters_; }
   // The automatic greetings and the spy list answer the room's greeting
   // hooks; nullptr keeps the do-nothing answers.
   void SetGreeter(RoomHooks* greeter) { greeter_ = greeter ? greeter : &no_filters_; }
   // The voice conference answers the room's voice hooks; nullptr keeps
   // the do-nothing answers.
-  void SetVoice(RoomHooks* voice) { voice_ = voice ? voice : &no_filters_; }
+  void SetVoice(RoomHooks* voice) override { voice_ = voice ? voice : &no_filters_; }
   // Where the room-entered handlers' "Exp Details" values go.
-  void SetExpDetailSink(std::function<void(const std::string&, const std::string&)> sink) {
+  void SetExpDetailSink(std::function<void(const std::string&, const std::string&)> sink) override {
     exp_details_ = std::move(sink);
   }
   // The room's enter command goes through the typed commands; what it

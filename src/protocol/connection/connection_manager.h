@@ -29,9 +29,9 @@
 #include "protocol/connection/packet_log.h"
 #include "protocol/connection/packet_sink.h"
 #include "protocol/connection/server_config.h"
-#include "protocol/connection_mode.h"
 #include "protocol/packet_builders.h"
 #include "protocol/session_id.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/connection_mode.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

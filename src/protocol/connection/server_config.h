@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "protocol/connection_mode.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

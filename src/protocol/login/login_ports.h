@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/connection_mode.h"
 #include "protocol/session_id.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

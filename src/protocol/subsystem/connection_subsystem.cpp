@@ -1,7 +1,7 @@
 #include "protocol/subsystem/connection_subsystem.h"
 
-#include "commands/command_registry.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-#include "chat_text/text_helpers.h"
-#include "commands/command_registry.h"
-#include "presence/dispatcher.h"
+#include "platform/text_search.h"
+#include "protocol/connection/connection_manager.h"
+#include "protocol/dispatch/dispatcher.h"
 #include "protocol/login/encrypt_challenge.h"
 #include "protocol/login/web_login_config.h"
-#include "protocol/subsystem/connection_subsystem.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {
@@ -19,18 +19,19 @@ bool NeedsCookie(ConnectionMode mode) {
 
 }  // namespace
 
-LoginSubsystem::LoginSubsystem(SettingsHub& hub, ConnectionSubsystem& connections, QObject* parent)
+LoginSubsystem::LoginSubsystem(SettingsHub& hub, ConnectionManager& connections, PacketLog& packet_log,
+                               QObject* parent)
     : QObject(parent),
       hub_(hub),
       connections_(connections),
-      port_(connections.manager(), connections.packet_log()),
+      port_(connections, packet_log),
       login_(port_, static_cast<LoginView&>(*this)) {
   // The web cookie login's server comes from config.ini [Servers] like the
   // chat servers (tests point it elsewhere with SetWebLoginTarget).
   const WebLoginServer web = LoadWebLoginServer();
   web_target_.host = web.host;
   web_target_.port_text = web.port_text;
-  AttachLoginSession(connections.manager(), login_);
+  AttachLoginSession(connections, login_);
   connect(&login_, &LoginSession::CookieLoginFinished, this, &LoginSubsystem::OnCookieLoginFinished);
   hub_.Subscribe(this, SettingsGroup::kConnection, [this] { ApplySettings(); });
 }
@@ -90,7 +91,7 @@ void LoginSubsystem::AutoConnect() {
   const LoginForm form = FormFromSettings();
   // The chat servers of the cookie modes refuse a login without the web
   // cookie: fetch it first and connect once it has arrived.
-  if (NeedsCookie(form.mode) && TrimText(hub_.settings().cookie).empty()) {
+  if (NeedsCookie(form.mode) && markup::Trim(hub_.settings().cookie).empty()) {
     waits_for_cookie_ = true;
     login_.PressLogin(form);
     return;
@@ -102,9 +103,9 @@ void LoginSubsystem::Relogin() {
   if (closed_) return;
   waits_for_cookie_ = false;
   emit sessionEnding();
-  connections_.manager().SendLogoff();
+  connections_.SendLogoff();
   emit loginDialogClosed();
-  connections_.manager().CloseSockets();
+  connections_.CloseSockets();
   emit loginDialogRequested();
 }
 

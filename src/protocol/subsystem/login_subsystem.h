@@ -14,14 +14,16 @@
 namespace zorbit {
 
 class CommandRegistry;
-class ConnectionSubsystem;
+class ConnectionManager;
+class PacketLog;
 class Dispatcher;
 class SettingsHub;
 
 class LoginSubsystem : public QObject, private LoginView {
   Q_OBJECT
  public:
-  LoginSubsystem(SettingsHub& hub, ConnectionSubsystem& connections, QObject* parent = nullptr);
+  LoginSubsystem(SettingsHub& hub, ConnectionManager& connections, PacketLog& packet_log,
+                 QObject* parent = nullptr);
 
   LoginSession& session() { return login_; }
   ConnectionLoginPort& port() { return port_; }
@@ -91,7 +93,7 @@ class LoginSubsystem : public QObject, private LoginView {
   static constexpr int kSchemeFadeSteps = 20;
 
   SettingsHub& hub_;
-  ConnectionSubsystem& connections_;
+  ConnectionManager& connections_;
   ConnectionLoginPort port_;
   LoginSession login_;
   WebLoginTarget web_target_;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/connection_mode.h"
 #include "protocol/login/login_session.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 

@@ -16,8 +16,8 @@
 #include "platform/cp1252.h"
 #include "protocol/login/login_session.h"
 #include "protocol/ui/tform37.h"
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "state/lists_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "protocol/connection_mode.h"
 #include "protocol/ui/login_dialog_model.h"
+#include "state/connection_mode.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,8 +6,8 @@
 // setting nothing running reads yet, is shown disabled.
 #include <cstddef>
 
-#include "shell/settings_group.h"
-#include "shell/settings_model.h"
+#include "state/settings_group.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 

@@ -1,9 +1,9 @@
 #include "shell/root/client_root.h"
 
-#include "commands/command_texts.h"
 #include "chat_text/composer/chat_line_composer.h"
+#include "commands/command_texts.h"
 #include "protocol/connection/connection_manager.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 
 #include <QHostAddress>
 
@@ -16,13 +16,17 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   display_ = std::make_unique<DisplaySubsystem>(hub, display_port);
   dispatcher_ = std::make_unique<Dispatcher>(*display_);
   connections_ = std::make_unique<ConnectionSubsystem>(hub, *dispatcher_, std::move(servers));
-  login_ = std::make_unique<LoginSubsystem>(hub, *connections_);
+  login_ = std::make_unique<LoginSubsystem>(hub, connections_->manager(), connections_->packet_log());
   room_ = std::make_unique<RoomSubsystem>(hub, connections_->manager());
-  composer_ = std::make_unique<ComposerSubsystem>(hub, connections_->manager(), *display_, commands_);
+  composer_ = std::make_unique<ComposerSubsystem>(
+      hub, connections_->manager(), ComposerDisplay{display_->display(), display_->port(), display_->log()},
+      commands_);
   filters_ = std::make_unique<FiltersSubsystem>(hub, *room_);
   pms_ = std::make_unique<PmSubsystem>(hub, connections_->manager(), *room_);
-  interpreter_ = std::make_unique<CommandsSubsystem>(hub, connections_->manager(), *display_, *composer_, *room_,
-                                                     *filters_, *pms_);
+  interpreter_ = std::make_unique<CommandsSubsystem>(
+      hub, connections_->manager(), *display_,
+      [this](const std::string& text, bool plain, bool emote) { composer_->Post(text, plain, emote); }, *room_,
+      *filters_, *pms_);
   buddies_ = std::make_unique<BuddySubsystem>(hub, connections_->manager(), *room_, *pms_, display_->port());
   smileys_ = std::make_unique<SmileySubsystem>(hub);
   room_lists_ = std::make_unique<RoomListsSubsystem>(hub, connections_->manager(), *room_);
@@ -122,6 +126,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(room_lists_.get(), &RoomListsSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(room_lists_.get(), &RoomListsSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
   room_lists_->SetFilterLog([&f](const std::string& t) { f.LogFiltered(t); });
+  connect(room_.get(), &RoomSubsystem::roomEntered, room_lists_.get(), &RoomListsSubsystem::OnRoomEntered);
+  connect(room_.get(), &RoomSubsystem::inRoomChanged, room_lists_.get(), &RoomListsSubsystem::OnJoinRequested);
   // Automations: they answer the room's greeting hooks and post through
   // the composer, which runs every outgoing line through the personality;
   // "/random mp3" speaks in the display.
@@ -137,7 +143,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
 
   // YCHT and CRVN modes, and the packet debug tools: their slots wrap the
   // room's YCHT slots, so they are installed after them.
-  chat_modes_ = std::make_unique<ChatModesSubsystem>(hub, connections_->manager(), *login_, *room_);
+  chat_modes_ = std::make_unique<ChatModesSubsystem>(hub, connections_->manager(), login_->session(), *room_);
   packet_tools_ = std::make_unique<PacketToolsSubsystem>(connections_->manager(), connections_->packet_log());
   chat_modes_->Install(*dispatcher_, incoming_);
   chat_modes_->RegisterCommands(commands_);
@@ -157,6 +163,7 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
       [this](const std::string& id) { return hub_.lists().localFriends.Contains(id); },
       [this](const std::string& id) { return filters_->IsIgnored(id); });
   peer_->Install();
+  connect(pms_.get(), &PmSubsystem::handOff, peer_.get(), &PeerSubsystem::HandOff);
   peer_->RegisterCommands(commands_);
   connect(peer_.get(), &PeerSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
   connect(peer_.get(), &PeerSubsystem::redLine, &d, [&d](const std::string& t) { d.WriteLine(t, true); });

@@ -3,9 +3,9 @@
 // ends), "Create Account" (TForm51) and the questions of "Change Corvane
 // Password", the packet viewer "Debug Screen" (TForm3, fed by the dump
 // thread while it is shown) and the deconstructor (TForm32).
+#include "modes/chat_modes_subsystem.h"
+#include "modes/packet_tools_subsystem.h"
 #include "platform/cp1252.h"
-#include "protocol/modes/chat_modes_subsystem.h"
-#include "protocol/modes/packet_tools_subsystem.h"
 #include "protocol/ui/chat_modes_windows.h"
 #include "protocol/ui/tform2.h"
 #include "shell/root/client_root.h"

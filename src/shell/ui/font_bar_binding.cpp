@@ -2,7 +2,7 @@
 
 #include "chat_text/composer/chat_line_composer.h"
 #include "chat_text/composer/composer_settings.h"
-#include "shell/settings_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/settings_model.h"
+#include "state/settings_model.h"
 
 class QTabWidget;
 

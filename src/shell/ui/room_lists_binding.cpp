@@ -7,11 +7,11 @@
 
 #include "platform/cp1252.h"
 #include "presence/ui/room_list_windows.h"
-#include "shell/list_files.h"
 #include "shell/root/client_root.h"
 #include "shell/ui/binding_helpers.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
+#include "state/list_files.h"
 
 namespace zorbit {
 namespace {

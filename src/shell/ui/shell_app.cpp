@@ -9,13 +9,13 @@
 #include "platform/app_dir.h"
 #include "shell/app/shell_texts.h"
 #include "shell/root/client_root.h"
-#include "shell/list_files.h"
-#include "shell/settings_io.h"
 #include "shell/ui/colour_fader.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/platform_window.h"
 #include "shell/ui/small_windows.h"
 #include "shell/ui/tform1.h"
+#include "state/list_files.h"
+#include "state/settings_io.h"
 
 namespace zorbit {
 

@@ -22,8 +22,8 @@ class QMessageBox;
 #include "shell/app/lifecycle.h"
 #include "shell/app/menu_table.h"
 #include "shell/app/shell_timers.h"
-#include "shell/settings_hub.h"
 #include "shell/ui/options_window.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 

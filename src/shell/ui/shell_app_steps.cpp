@@ -24,16 +24,16 @@
 #include "shell/app/shell_texts.h"
 #include "shell/app/voice_library.h"
 #include "shell/app/window_table.h"
-#include "shell/data_folders.h"
-#include "shell/list_files.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_io.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/platform_window.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/small_windows.h"
 #include "shell/ui/sound_player.h"
 #include "shell/ui/tform1.h"
+#include "state/data_folders.h"
+#include "state/list_files.h"
+#include "state/settings_io.h"
 
 namespace zorbit {
 namespace {

@@ -24,11 +24,13 @@ std::vector<QThread*> g_threads;
 
 using PlayWaveFn = int (*)(const char* path, int max_ms);
 
-// The wave player module: beside the executable, else where the build put it.
+// The wave player module: beside the executable, in lib/zorbit of an
+// installed client, else where the build put it.
 PlayWaveFn Backend() {
   static const PlayWaveFn fn = []() -> PlayWaveFn {
-    QStringList candidates = {QCoreApplication::applicationDirPath() +
-                              QStringLiteral("/zorbit_sound_backend")};
+    const QString bin = QCoreApplication::applicationDirPath();
+    QStringList candidates = {bin + QStringLiteral("/zorbit_sound_backend"),
+                              bin + QStringLiteral("/../lib/zorbit/zorbit_sound_backend")};
 #ifdef ZORBIT_SOUND_BACKEND_PATH
     candidates << QStringLiteral(ZORBIT_SOUND_BACKEND_PATH);
 #endif

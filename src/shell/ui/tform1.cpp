@@ -33,13 +33,13 @@
 #include <QVBoxLayout>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
-#include "commands/typed_commands.h"
 #include "platform/cp1252.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/user_list_panel.h"
 #include "shell/app/shell_texts.h"
-#include "shell/settings_model.h"
 #include "shell/ui/windows_colour.h"
+#include "state/settings_model.h"
+#include "state/typed_commands.h"
 
 namespace zorbit {
 namespace {

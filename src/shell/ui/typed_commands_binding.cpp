@@ -11,17 +11,17 @@
 
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "chat_text/escape_codes.h"
-#include "commands/command_registry.h"
 #include "commands/command_texts.h"
 #include "platform/cp1252.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_hub.h"
 #include "shell/ui/binding_helpers.h"
 #include "shell/ui/platform_window.h"
 #include "shell/ui/save_chat_text.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/small_windows.h"
 #include "shell/ui/tform1.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 namespace {

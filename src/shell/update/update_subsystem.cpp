@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "commands/command_registry.h"
 #include "platform/http/http_fetch.h"
 #include "shell/update/build_info.h"
 #include "shell/update/build_number.h"
+#include "state/command_registry.h"
 
 namespace zorbit {
 namespace {

@@ -1,11 +1,12 @@
 #include "voice/subsystem/voice_subsystem.h"
 
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/profile_file.h"
-#include "presence/dispatcher.h"
-#include "presence/subsystem/room_subsystem.h"
+#include "presence/room/room_port.h"
+#include "presence/room/room_session.h"
 #include "protocol/connection/connection_manager.h"
+#include "protocol/dispatch/dispatcher.h"
+#include "state/command_registry.h"
 
 namespace zorbit {
 namespace {
@@ -22,7 +23,7 @@ std::string VoiceServer() {
 
 }  // namespace
 
-VoiceSubsystem::VoiceSubsystem(RoomSubsystem& room, ConnectionManager& connections, QObject* parent)
+VoiceSubsystem::VoiceSubsystem(RoomPort& room, ConnectionManager& connections, QObject* parent)
     : QObject(parent),
       room_(room),
       conference_(adapter_, *this,

@@ -27,12 +27,12 @@ namespace zorbit {
 class CommandRegistry;
 class ConnectionManager;
 class Dispatcher;
-class RoomSubsystem;
+class RoomPort;
 
 class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks, private WebcamView {
   Q_OBJECT
  public:
-  VoiceSubsystem(RoomSubsystem& room, ConnectionManager& connections, QObject* parent = nullptr);
+  VoiceSubsystem(RoomPort& room, ConnectionManager& connections, QObject* parent = nullptr);
   ~VoiceSubsystem() override;
 
   VoiceConference& conference() { return conference_; }
@@ -98,7 +98,7 @@ class VoiceSubsystem : public QObject, private VoiceView, private RoomHooks, pri
   bool InVoice(const std::string& name) override { return conference_.InVoice(name); }
   void VoiceMute(const std::string& name) override { conference_.MuteIfActive(name); }
 
-  RoomSubsystem& room_;
+  RoomPort& room_;
   VoiceControl control_;
   VoiceControlAdapter adapter_{control_};
   VoiceConference conference_;

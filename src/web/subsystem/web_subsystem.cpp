@@ -6,10 +6,10 @@
 
 #include "chat_text/incoming_line_chain.h"
 #include "chat_text/text_helpers.h"
-#include "commands/command_registry.h"
 #include "platform/app_dir.h"
 #include "platform/http/http_fetch.h"
-#include "shell/settings_hub.h"
+#include "state/command_registry.h"
+#include "state/settings_hub.h"
 #include "web/id_check.h"
 #include "web/picture_files.h"
 #include "web/profiles.h"

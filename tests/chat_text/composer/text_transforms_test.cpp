@@ -4,7 +4,7 @@
 #include "chat_text/composer/text_splitter.h"
 #include "chat_text/composer/text_transforms.h"
 #include "chat_text/escape_codes.h"
-#include "chat_text/text_search.h"
+#include "platform/text_search.h"
 
 namespace zorbit {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <QListWidget>
 
-#include "chat_text/subsystem/composer_binding.h"
 #include "chat_text/composer_ui/tform9.h"
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "chat_text/subsystem/composer_binding.h"
+#include "state/lists_model.h"
+#include "state/settings_model.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../packet_bytes.h"
-#include "presence/small_handlers.h"
+#include "protocol/dispatch/small_handlers.h"
 
 namespace zorbit {
 namespace {

@@ -1,10 +1,10 @@
 // YCHT room lines (65, 67): room, sender, text, in that order.
-#include "protocol/modes/ycht_room_line.h"
+#include "modes/ycht_room_line.h"
 
 #include <gtest/gtest.h>
 
 #include "../packet_bytes.h"
-#include "protocol/connection_mode.h"
+#include "state/connection_mode.h"
 
 namespace zorbit {
 namespace {

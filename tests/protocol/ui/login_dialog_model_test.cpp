@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/lists_model.h"
-#include "shell/settings_io.h"
-#include "shell/settings_model.h"
+#include "state/lists_model.h"
+#include "state/settings_io.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

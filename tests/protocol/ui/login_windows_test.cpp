@@ -18,8 +18,8 @@
 #include "protocol/ui/login_dialog_model.h"
 #include "protocol/ui/tform2.h"
 #include "protocol/ui/tform37.h"
-#include "shell/lists_model.h"
-#include "shell/settings_model.h"
+#include "state/lists_model.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

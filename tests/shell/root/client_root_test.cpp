@@ -14,7 +14,7 @@
 #include "../../chat_text/recording_display.h"
 #include "devserver/dev_server.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_hub.h"
+#include "state/settings_hub.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 

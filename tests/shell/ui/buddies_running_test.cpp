@@ -14,7 +14,7 @@
 #include "presence/buddies/buddy_session.h"
 #include "presence/ui/buddy_windows.h"
 #include "running_client.h"
-#include "shell/list_files.h"
+#include "state/list_files.h"
 
 namespace zorbit::testing {
 namespace {

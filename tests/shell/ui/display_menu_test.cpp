@@ -18,13 +18,13 @@
 #include "platform/app_dir.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_io.h"
 #include "shell/ui/find_window.h"
 #include "shell/ui/save_chat_text.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
-#include "support/temp_dir.h"
 #include "started_shell.h"
+#include "state/settings_io.h"
+#include "support/temp_dir.h"
 
 namespace zorbit {
 namespace {

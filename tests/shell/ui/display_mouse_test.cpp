@@ -20,12 +20,12 @@
 #include "presence/ui/user_logger_window.h"
 #include "presence/ui/user_stats_window.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_io.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
 #include "shell/ui/user_log_lines.h"
-#include "support/temp_dir.h"
 #include "started_shell.h"
+#include "state/settings_io.h"
+#include "support/temp_dir.h"
 
 namespace zorbit {
 namespace {

@@ -19,12 +19,12 @@
 #include "platform/app_dir.h"
 #include "platform/font_map.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_io.h"
 #include "shell/ui/font_bar_binding.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
-#include "support/temp_dir.h"
 #include "started_shell.h"
+#include "state/settings_io.h"
+#include "support/temp_dir.h"
 
 namespace zorbit {
 namespace {

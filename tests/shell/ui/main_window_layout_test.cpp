@@ -7,8 +7,8 @@
 #include <QFrame>
 #include <QSplitter>
 
-#include "shell/settings_io.h"
 #include "started_shell.h"
+#include "state/settings_io.h"
 #include "support/event_wait.h"
 
 namespace zorbit {

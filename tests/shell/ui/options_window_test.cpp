@@ -12,8 +12,8 @@
 
 #include <set>
 
-#include "shell/settings_model.h"
 #include "shell/ui/options_window.h"
+#include "state/settings_model.h"
 
 namespace zorbit {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "shell/settings_io.h"
+#include "state/settings_io.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {

@@ -17,10 +17,10 @@
 #include "devserver/dev_server.h"
 #include "platform/app_dir.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_hub.h"
-#include "shell/settings_io.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
+#include "state/settings_hub.h"
+#include "state/settings_io.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 

@@ -16,8 +16,8 @@
 #include "chat_text/smileys/ui/smiley_windows.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/pm_window.h"
-#include "shell/data_folders.h"
 #include "running_client.h"
+#include "state/data_folders.h"
 
 namespace zorbit::testing {
 namespace {
@@ -109,7 +109,11 @@ TEST_F(SmileysRunningTest, TheEditorsChangesPersistAndTakeEffect) {
   // the next.
   SecondUser& other = JoinSecondUser();
   other.Say("first (zz)");
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Images() + "srv_zz."); }));
+  // Stored, and the download's end handled: a line that comes in between
+  // the file landing and the client hearing of it still shows the code.
+  ASSERT_TRUE(WaitFor([&] {
+    return std::filesystem::exists(Images() + "srv_zz.") && !root().smileys().downloads().InFlight("srv_zz.");
+  }));
   // The first line is on screen before counting, so only the next line's
   // picture can change the count.
   ASSERT_TRUE(WaitFor([&] { return Shown().find("first") != std::string::npos; }));

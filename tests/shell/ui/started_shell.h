@@ -9,9 +9,9 @@
 
 #include "platform/app_dir.h"
 #include "shell/root/client_root.h"
-#include "shell/settings_io.h"
 #include "shell/ui/shell_app.h"
 #include "shell/ui/tform1.h"
+#include "state/settings_io.h"
 #include "support/temp_dir.h"
 
 namespace zorbit::testing {

@@ -6,8 +6,8 @@
 #include "chat_text/smileys/builtin_smileys.h"
 #include "chat_text/smileys/smiley_table.h"
 #include "platform/atomic_file.h"
-#include "shell/data_folders.h"
-#include "shell/settings_hub.h"
+#include "state/data_folders.h"
+#include "state/settings_hub.h"
 
 namespace zorbit {
 
