@@ -59,16 +59,21 @@ endif()
 # zorbit_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest program; each of its tests becomes one ctest entry. Widget
 # tests (those with tests/support/widget_app.cpp) run on Qt's offscreen
-# platform so no display is needed. Test programs compile file by file (no
-# unity batches: their files' local helpers share names) on the shared
-# precompiled headers of tests/CMakeLists.txt.
+# platform so no display is needed. On the shared precompiled headers of
+# tests/CMakeLists.txt; in unity batches in the normal tree (the sanitized
+# tree compiles them file by file, so a test file that misses an include
+# of its own still fails to build there).
 function(zorbit_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zorbit_common GTest::gtest GTest::gmock
                         zorbit_test_main ${T_LIBS})
   target_compile_options(${name} PRIVATE ${ZORBIT_TEST_COMPILE_OPTIONS})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  if(ZORBIT_UNITY AND NOT ZORBIT_SANITIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   # The headers' folders as well, so a program still builds if the compiler
   # ever refuses the precompiled file and reads the headers themselves.
   target_include_directories(${name} SYSTEM PRIVATE

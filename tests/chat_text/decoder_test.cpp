@@ -5,13 +5,14 @@
 #include "chat_text/escape_codes.h"
 #include "chat_text/text_helpers.h"
 #include "recording_speaker.h"
+#include "escape_shorthand.h"
 
 namespace zorbit {
 namespace {
 
 using testing::RecordingSpeaker;
 
-std::string E(std::string_view code) { return EscapeCode(code); }
+using testing::E;
 
 DecodeOptions UserSize(int size) {
   DecodeOptions o;

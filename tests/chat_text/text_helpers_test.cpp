@@ -4,11 +4,12 @@
 
 #include "chat_text/colour_name_tags.h"
 #include "chat_text/escape_codes.h"
+#include "escape_shorthand.h"
 
 namespace zorbit {
 namespace {
 
-std::string E(std::string_view code) { return EscapeCode(code); }
+using testing::E;
 
 struct Rewrite {
   std::string in;

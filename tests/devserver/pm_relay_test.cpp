@@ -23,7 +23,7 @@ using test_client::BareClient;
 using test_client::Packet;
 
 constexpr int kWaitMs = 30000;
-constexpr const char* kPassword = "pw";
+constexpr const char* kRelayPassword = "pw";
 
 const char* PortName(ChatPort port) { return port == ChatPort::kMessenger ? "messenger" : "dhtml"; }
 // The service a client of `port` reads a PM in.
@@ -44,11 +44,11 @@ class PmLoopback : public ::testing::Test {
     ASSERT_TRUE(server.Start(options));
   }
   // A client of `port` logged in as `id` (added as an account with
-  // kPassword).
+  // kRelayPassword).
   std::unique_ptr<BareClient> LoggedIn(ChatPort port, const std::string& id) {
-    server.accounts().Add(id, kPassword);
+    server.accounts().Add(id, kRelayPassword);
     auto client = std::make_unique<BareClient>(Port(port), port);
-    EXPECT_TRUE(client->Login(id, kPassword)) << id << " on the " << PortName(port) << " port";
+    EXPECT_TRUE(client->Login(id, kRelayPassword)) << id << " on the " << PortName(port) << " port";
     return client;
   }
   quint16 Port(ChatPort port) const {

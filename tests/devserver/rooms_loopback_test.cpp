@@ -26,7 +26,7 @@ namespace zorbit {
 namespace {
 
 namespace seed = devserver::seed;
-constexpr const char* kPassword = "pw";
+constexpr const char* kAnyIdPassword = "pw";
 
 // One headless client: the pieces the main window assembles, with
 // recorders where the windows would be.
@@ -61,7 +61,7 @@ class Client : public RoomSender {
 
   // Logs in and asks for `room` as the start room; true once connecting.
   bool Login(ConnectionMode mode, const std::string& id, const std::string& room) {
-    LoginForm form{id, room, kPassword, mode, false};
+    LoginForm form{id, room, kAnyIdPassword, mode, false};
     if (mode == ConnectionMode::kDhtml) {
       QSignalSpy cookie(&login_, &LoginSession::CookieLoginFinished);
       if (login_.PressLogin(form) != LoginSession::PressResult::kWaitingForCookie) return false;
@@ -114,7 +114,7 @@ class RoomsLoopback : public ::testing::TestWithParam<ConnectionMode> {
   void StartServer(int visitor_ms) {
     server = std::make_unique<devserver::DevServer>();
     devserver::DevServerOptions options = devserver::AnyFreePorts();
-    options.any_id_password = kPassword;
+    options.any_id_password = kAnyIdPassword;
     options.visitor_interval_ms = visitor_ms;
     ASSERT_TRUE(server->Start(options));
   }

@@ -13,45 +13,45 @@ using testing::CrvnBytes;
 using testing::Hex;
 using testing::kCSep;
 
-struct FindCase {
+struct CrvnFindCase {
   const char* name;
   std::string text;
   std::string key;
   std::string expected;
-  friend void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const CrvnFindCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ProtocolCrvnFindField : public ::testing::TestWithParam<FindCase> {};
+class ProtocolCrvnFindField : public ::testing::TestWithParam<CrvnFindCase> {};
 
 TEST_P(ProtocolCrvnFindField, ReturnsFieldAfterKey) {
-  const FindCase& c = GetParam();
+  const CrvnFindCase& c = GetParam();
   EXPECT_EQ(Hex(CrvnFindField(c.text, c.key)), Hex(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProtocolCrvnFindField,
     ::testing::Values(
-        FindCase{"LastValue", Cf("32", "B") + Cf("104", "L"), "104", "L"},
+        CrvnFindCase{"LastValue", Cf("32", "B") + Cf("104", "L"), "104", "L"},
         // Any field position matches: the value B is followed by "104".
-        FindCase{"ValueMatchesAsKey", Cf("32", "B") + Cf("104", "L"), "B",
+        CrvnFindCase{"ValueMatchesAsKey", Cf("32", "B") + Cf("104", "L"), "B",
                  "104"},
-        FindCase{"FirstKey", Cf("32", "B") + Cf("104", "L"), "32", "B"},
-        FindCase{"MiddleValue",
+        CrvnFindCase{"FirstKey", Cf("32", "B") + Cf("104", "L"), "32", "B"},
+        CrvnFindCase{"MiddleValue",
                  Cf("31", "me") + Cf("41", "hi there") + Cf("124", "1"), "41",
                  "hi there"},
-        FindCase{"WholeFieldComparison", Cf("410", "x") + Cf("41", "y"), "41",
+        CrvnFindCase{"WholeFieldComparison", Cf("410", "x") + Cf("41", "y"), "41",
                  "y"},
-        FindCase{"Absent", Cf("32", "B"), "41", ""},
+        CrvnFindCase{"Absent", Cf("32", "B"), "41", ""},
         // The last field has no closing separator and is never seen as key.
-        FindCase{"LastFieldIsNotAKey", Cf("32", "B"), "B", ""},
-        FindCase{"EmptyText", "", "32", ""},
-        FindCase{"NoSeparator", "32B", "32", ""},
-        FindCase{"EmptyValueAtEnd", Cf("32", ""), "32", ""},
+        CrvnFindCase{"LastFieldIsNotAKey", Cf("32", "B"), "B", ""},
+        CrvnFindCase{"EmptyText", "", "32", ""},
+        CrvnFindCase{"NoSeparator", "32B", "32", ""},
+        CrvnFindCase{"EmptyValueAtEnd", Cf("32", ""), "32", ""},
         // A text whose first three bytes repeat loses them: the first "x"
         // field is skipped, so the key is found at the second one.
-        FindCase{"ThreeByteSkip", kCSep + "x" + kCSep + "x" + kCSep + "v",
+        CrvnFindCase{"ThreeByteSkip", kCSep + "x" + kCSep + "x" + kCSep + "v",
                  "x", "v"},
-        FindCase{"NoThreeByteSkipWhenDifferent",
+        CrvnFindCase{"NoThreeByteSkipWhenDifferent",
                  kCSep + "x" + kCSep + "y" + kCSep + "v", "x", "y"}),
     [](const auto& info) { return std::string(info.param.name); });
 

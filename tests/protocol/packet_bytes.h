@@ -39,6 +39,8 @@ inline std::string YchtBytes(const std::string& version, int command,
   return "YCHT" + version + Bytes({0, 0, 0, command, 0, 0}) +
          Be16(payload.size()) + payload;
 }
+// A CRVN header's session field before a session id is given.
+inline const std::string kNoCrvnSession(4, '\0');
 inline std::string CrvnBytes(const std::string& session, int command,
                              const std::string& payload) {
   return "CRVN" + Bytes({0, 0, 0, 0}) + session + Be16(payload.size()) +

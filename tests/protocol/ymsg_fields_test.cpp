@@ -20,18 +20,18 @@ TEST(ProtocolEncodeLength16, HighByteThenLowByte) {
   EXPECT_EQ(EncodeLength16(65536 + 300), std::string("\x01\x2C", 2));
 }
 
-struct FindCase {
+struct YmsgFindCase {
   const char* name;
   std::string packet;
   std::string key;
   std::string expected;
-  friend void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const YmsgFindCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ProtocolFindField : public ::testing::TestWithParam<FindCase> {};
+class ProtocolFindField : public ::testing::TestWithParam<YmsgFindCase> {};
 
 TEST_P(ProtocolFindField, ReturnsTheValueAfterSeparatorAndKey) {
-  const FindCase& c = GetParam();
+  const YmsgFindCase& c = GetParam();
   EXPECT_EQ(Hex(FindField(c.packet, c.key)), Hex(c.expected));
   EXPECT_EQ(FindFieldView(c.packet, c.key), c.expected);
 }
@@ -41,29 +41,29 @@ const std::string kIdAbc = Kv("1", "id") + Kv("94", "abc");
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProtocolFindField,
     ::testing::Values(
-        FindCase{"LaterKeyOfBarePayload", kIdAbc, "94", "abc"},
+        YmsgFindCase{"LaterKeyOfBarePayload", kIdAbc, "94", "abc"},
         // No separator precedes the first pair of a bare payload.
-        FindCase{"FirstKeyOfBarePayloadIsNotFound", kIdAbc, "1", ""},
-        FindCase{"FirstKeyAfterPrefix", kSep + kIdAbc, "1", "id"},
+        YmsgFindCase{"FirstKeyOfBarePayloadIsNotFound", kIdAbc, "1", ""},
+        YmsgFindCase{"FirstKeyAfterPrefix", kSep + kIdAbc, "1", "id"},
         // "1" matches the key "13": the separator, "1", "3" and 0xC0 are
         // skipped, leaving 0x80 in front of the value.
-        FindCase{"ShortKeyMatchesLongerKey",
+        YmsgFindCase{"ShortKeyMatchesLongerKey",
                  kSep + Kv("13", "x") + Kv("1", "y"), "1",
                  std::string("\x80", 1) + "x"},
-        FindCase{"ShortKeyAfter109GivesEmpty",
+        YmsgFindCase{"ShortKeyAfter109GivesEmpty",
                  kSep + Kv("109", "room") + Kv("1", "me"), "1", ""},
-        FindCase{"AbsentKey", kSep + kIdAbc, "5", ""},
-        FindCase{"EmptyPacket", "", "1", ""},
-        FindCase{"ValueRunsToEndWithoutClosingSeparator",
+        YmsgFindCase{"AbsentKey", kSep + kIdAbc, "5", ""},
+        YmsgFindCase{"EmptyPacket", "", "1", ""},
+        YmsgFindCase{"ValueRunsToEndWithoutClosingSeparator",
                  kSep + "5" + kSep + "tail", "5", "tail"},
-        FindCase{"KeyAtVeryEnd", kSep + "5", "5", ""},
-        FindCase{"KeyAndOneByteAtEnd", kSep + "5\xC0", "5", ""},
-        FindCase{"EmptyValue", kSep + Kv("14", "") + Kv("5", "x"), "14", ""},
-        FindCase{"FirstOccurrenceWins",
+        YmsgFindCase{"KeyAtVeryEnd", kSep + "5", "5", ""},
+        YmsgFindCase{"KeyAndOneByteAtEnd", kSep + "5\xC0", "5", ""},
+        YmsgFindCase{"EmptyValue", kSep + Kv("14", "") + Kv("5", "x"), "14", ""},
+        YmsgFindCase{"FirstOccurrenceWins",
                  kSep + Kv("104", "one") + Kv("104", "two"), "104", "one"},
-        FindCase{"ValueThatLooksLikeAKey",
+        YmsgFindCase{"ValueThatLooksLikeAKey",
                  kSep + Kv("117", "") + Kv("124", "1"), "124", "1"},
-        FindCase{"EmptyKeyMatchesFirstSeparator",
+        YmsgFindCase{"EmptyKeyMatchesFirstSeparator",
                  kSep + Kv("1", "v"), "",
                  std::string("\x80", 1) + "v"}),
     [](const auto& info) { return std::string(info.param.name); });

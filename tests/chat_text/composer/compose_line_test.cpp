@@ -14,11 +14,12 @@
 #include "protocol/ymsg_header.h"
 #include "../recording_display.h"
 #include "../recording_speaker.h"
+#include "../escape_shorthand.h"
 
 namespace zorbit {
 namespace {
 
-std::string E(std::string_view code) { return EscapeCode(code); }
+using testing::E;
 
 ComposerSettings BoldRedArial() {
   ComposerSettings s;

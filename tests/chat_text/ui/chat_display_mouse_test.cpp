@@ -23,7 +23,7 @@
 namespace zorbit {
 namespace {
 
-struct Fixture {
+struct MouseFixture {
   TMyRichEdit edit;
   RichEditChatPort port{edit};
   ChatDisplay display{port, ChatDisplayOptions{}, ChatDisplayHooks{}};
@@ -50,7 +50,7 @@ struct Fixture {
     return h;
   }
 
-  Fixture() {
+  MouseFixture() {
     testing::RecordingSpeaker record;
     auto show = [&](const char* id, const char* client, const char* text) {
       ChatSpeaker s;
@@ -93,7 +93,7 @@ struct Fixture {
 };
 
 TEST(ChatDisplayMouse, RightPressOpensTheUserMenuOrTheGeneralMenu) {
-  Fixture f;
+  MouseFixture f;
   EXPECT_EQ(f.MenuFor(QStringLiteral("bob*:")),
             (QStringList{QStringLiteral("Action for user bob"), QStringLiteral("Ignore User")}));
   EXPECT_EQ(f.MenuFor(QStringLiteral("gone:")).value(0),
@@ -106,7 +106,7 @@ TEST(ChatDisplayMouse, RightPressOpensTheUserMenuOrTheGeneralMenu) {
 }
 
 TEST(ChatDisplayMouse, LeftPressOnAnAddressOpensTheUrlSelector) {
-  Fixture f;
+  MouseFixture f;
   f.Press(QStringLiteral("look"), Qt::LeftButton);
   EXPECT_FALSE(f.mouse.UrlSelector()->isVisible());
 
@@ -137,7 +137,7 @@ TEST(ChatDisplayMouse, LeftPressOnAnAddressOpensTheUrlSelector) {
 }
 
 TEST(ChatDisplayMouse, PictureAddressesAreDownloadedWhenViewPicsIsOn) {
-  Fixture f;
+  MouseFixture f;
   f.viewPics = true;
   f.Press(QStringLiteral("www.pics.net/cat.jpg"), Qt::LeftButton);
   EXPECT_EQ(f.downloads, (std::vector<std::string>{"www.pics.net/cat.jpg"}));
@@ -147,7 +147,7 @@ TEST(ChatDisplayMouse, PictureAddressesAreDownloadedWhenViewPicsIsOn) {
 }
 
 TEST(ChatDisplayMouse, DraggingPausesTheDisplay) {
-  Fixture f;
+  MouseFixture f;
   const QPoint p = f.edit.viewport()->rect().center();
   QTest::mousePress(f.edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(5, 0)),

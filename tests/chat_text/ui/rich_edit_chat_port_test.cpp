@@ -62,7 +62,7 @@ std::vector<ShownChar> FirstLine(QTextDocument* doc) {
   return out;
 }
 
-struct Fixture {
+struct PortFixture {
   TMyRichEdit edit;
   RichEditChatPort port{edit};
   ChatDisplayOptions Options() {
@@ -75,7 +75,7 @@ struct Fixture {
 };
 
 TEST(RichEditChatPort, FadedBoldLineShowsItsColoursPerCharacter) {
-  Fixture f;
+  PortFixture f;
   ASSERT_TRUE(f.display.ShowRoomLine(
       Speaker("bob"), Decode("<fade #ff0000,#0000ff>\x1b[1mhello</fade>"), false));
   const QColor navy(0, 0, 128), black(0, 0, 0);
@@ -92,7 +92,7 @@ TEST(RichEditChatPort, FadedBoldLineShowsItsColoursPerCharacter) {
 }
 
 TEST(RichEditChatPort, PlainLineKeepsEscapeColoursBoldWordsAndBraces) {
-  Fixture f;
+  PortFixture f;
   ASSERT_TRUE(f.display.ShowRoomLine(
       Speaker("al"), Decode("\x1b[38mr{}\x1b[1mB\x1b[x1m\x1b[#00ff00m\\g"), false));
   const QColor navy(0, 0, 128), black(0, 0, 0), red(255, 0, 0), green(0, 255, 0);
@@ -108,7 +108,7 @@ TEST(RichEditChatPort, PlainLineKeepsEscapeColoursBoldWordsAndBraces) {
 // installed look-alikes (fonts-liberation2, fonts-comic-neue and
 // fonts-dejavu-core, which scripts/deps.sh installs).
 TEST(RichEditChatPort, WindowsFontNamesShowInLookAlikes) {
-  Fixture f;
+  PortFixture f;
   ASSERT_TRUE(f.display.ShowRoomLine(Speaker("bob"), Decode("plain words"), false));
   ASSERT_TRUE(f.display.ShowRoomLine(
       Speaker("al"), Decode("<font face=\"Lucida Console\"><alw #ff0000,#0000ff>one two"), false));
@@ -129,14 +129,14 @@ TEST(RichEditChatPort, WindowsFontNamesShowInLookAlikes) {
 }
 
 TEST(RichEditChatPort, RepeatedLineIsNotShownTwice) {
-  Fixture f;
+  PortFixture f;
   EXPECT_TRUE(f.display.ShowRoomLine(Speaker("a"), Decode("same words"), false));
   EXPECT_FALSE(f.display.ShowRoomLine(Speaker("b"), Decode("\x1b[38msame words"), false));
   EXPECT_EQ(f.edit.document()->toPlainText(), QStringLiteral("a: same words\n"));
 }
 
 TEST(RichEditChatPort, BatchesLeaveFewerLinesThanTheBuffer) {
-  Fixture f;
+  PortFixture f;
   const char* shapes[] = {"<fade #ff0000,#00ff00,#0000ff>faded line %1</fade>",
                           "<alt #ff0000,#0000ff>alternating line %1</alt>",
                           "<alw #ff00ff,#00ffff>word by word line %1",

@@ -18,7 +18,7 @@ namespace {
 
 using testing::Cf;
 using testing::CrvnBytes;
-const std::string kZero(4, '\0');
+using testing::kNoCrvnSession;
 
 struct AddressCase {
   const char* name;
@@ -106,18 +106,18 @@ TEST_P(AccountVerdicts, SuccessOnlyWhenKey100StartsWithOk) {
 }
 
 CrvnAccountResult Answer(std::string bytes, bool closed = true) { return {true, closed, std::move(bytes)}; }
-const std::string kOk = CrvnBytes(kZero, 255, Cf("100", "OK Account Created"));
+const std::string kOk = CrvnBytes(kNoCrvnSession, 255, Cf("100", "OK Account Created"));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccountVerdicts,
     ::testing::Values(
         VerdictCase{"Ok", Answer(kOk), true, "OK Account Created"},
-        VerdictCase{"NotOk", Answer(CrvnBytes(kZero, 255, Cf("100", "NOT OK taken"))), false,
+        VerdictCase{"NotOk", Answer(CrvnBytes(kNoCrvnSession, 255, Cf("100", "NOT OK taken"))), false,
                     std::string(account_text::kRefusedPrefix) + "NOT OK taken"},
-        VerdictCase{"OkElsewhere", Answer(CrvnBytes(kZero, 255, Cf("200", "OK") + Cf("100", "no"))), false,
+        VerdictCase{"OkElsewhere", Answer(CrvnBytes(kNoCrvnSession, 255, Cf("200", "OK") + Cf("100", "no"))), false,
                     std::string(account_text::kRefusedPrefix) + "no"},
-        VerdictCase{"OkAsKeyName", Answer(CrvnBytes(kZero, 255, Cf("OK", "100"))), false, account_text::kBadAnswer},
-        VerdictCase{"ErrorKey200", Answer(CrvnBytes(kZero, 255, Cf("200", "Bad password"))), false,
+        VerdictCase{"OkAsKeyName", Answer(CrvnBytes(kNoCrvnSession, 255, Cf("OK", "100"))), false, account_text::kBadAnswer},
+        VerdictCase{"ErrorKey200", Answer(CrvnBytes(kNoCrvnSession, 255, Cf("200", "Bad password"))), false,
                     std::string(account_text::kRefusedPrefix) + "Bad password"},
         VerdictCase{"Partial", Answer(kOk.substr(0, kOk.size() - 3)), false, account_text::kBadAnswer},
         VerdictCase{"NeverClosed", Answer(kOk, false), false, account_text::kBadAnswer},
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AccountJobs,
     ::testing::Values(JobCase{"Ok", kOk, true, true},
                       JobCase{"PartialThenClose", kOk.substr(0, 20), true, false},
-                      JobCase{"NotOk", CrvnBytes(kZero, 255, Cf("100", "NOT OK")), true, false},
+                      JobCase{"NotOk", CrvnBytes(kNoCrvnSession, 255, Cf("100", "NOT OK")), true, false},
                       JobCase{"NeverClosed", kOk, false, false},
                       JobCase{"Flood", std::string(64 * 1024, 'x'), false, false}),
     [](const auto& info) { return std::string(info.param.name); });

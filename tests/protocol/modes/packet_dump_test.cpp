@@ -178,18 +178,18 @@ TEST_P(MaskForViewer, HidesOnlyTheCrvnLoginPassword) {
 
 using testing::Cf;
 using testing::CrvnBytes;
-const std::string kZero(4, '\0');
+using testing::kNoCrvnSession;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskForViewer,
     ::testing::Values(
-        MaskCase{"Login", CrvnBytes(kZero, 1, Cf("1", "me") + Cf("81", "pw81") + Cf("104", "R")),
-                 CrvnBytes(kZero, 1, Cf("1", "me") + Cf("81", "****") + Cf("104", "R"))},
+        MaskCase{"Login", CrvnBytes(kNoCrvnSession, 1, Cf("1", "me") + Cf("81", "pw81") + Cf("104", "R")),
+                 CrvnBytes(kNoCrvnSession, 1, Cf("1", "me") + Cf("81", "****") + Cf("104", "R"))},
         // An id that reads "81" is no password.
-        MaskCase{"IdEightyOne", CrvnBytes(kZero, 1, Cf("1", "81") + Cf("81", "x")),
-                 CrvnBytes(kZero, 1, Cf("1", "81") + Cf("81", "*"))},
-        MaskCase{"RoomLineKeepsText", CrvnBytes(kZero, 33, Cf("81", "text")),
-                 CrvnBytes(kZero, 33, Cf("81", "text"))},
+        MaskCase{"IdEightyOne", CrvnBytes(kNoCrvnSession, 1, Cf("1", "81") + Cf("81", "x")),
+                 CrvnBytes(kNoCrvnSession, 1, Cf("1", "81") + Cf("81", "*"))},
+        MaskCase{"RoomLineKeepsText", CrvnBytes(kNoCrvnSession, 33, Cf("81", "text")),
+                 CrvnBytes(kNoCrvnSession, 33, Cf("81", "text"))},
         MaskCase{"YmsgUntouched", "YMSG" + std::string(16, '\0') + "81", "YMSG" + std::string(16, '\0') + "81"}));
 
 }  // namespace
