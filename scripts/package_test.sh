@@ -48,29 +48,17 @@ read -r ymsg dhtml web < <(sed -n 's/.*messenger \([0-9]*\), DHTML chat \([0-9]*
   "$work/server.out" | head -1)
 [ -n "${web:-}" ] || { cat "$work/server.out"; fail "no ports from the installed server"; }
 
-# A fresh user whose settings log in as the demo account (DHTML mode) and
-# enter "Zorbit Lounge:1". "lnwz" is "demo" scrambled.
+# A fresh user whose settings log in as the demo account and enter
+# "Zorbit Lounge:1", on the server's ports.
 export HOME=$work/home
 unset XDG_DATA_HOME ZORBIT_HOME
 mine=$HOME/.local/share/zorbit
 mkdir -p "$mine"
-cat >"$mine/config.ini" <<INI
-[Settings]
-UserName=demo
-Password=lnwz
-RememberPassword=1
-LastRoom=Zorbit Lounge:1
-AutoLogin=1
-AutoCookie=0
-protocol=0
-YCHTMODE=0
-CRVNMODE=0
-[Servers]
-MessengerPort1=$ymsg
-MessengerPort2=$ymsg
-ChatPort=$dhtml
-WebLoginPort=$web
-INI
+{
+  cat scripts/demo_config.ini
+  printf '[Servers]\nMessengerPort1=%s\nMessengerPort2=%s\nChatPort=%s\nWebLoginPort=%s\n' \
+    "$ymsg" "$ymsg" "$dhtml" "$web"
+} >"$mine/config.ini"
 QT_QPA_PLATFORM=offscreen ZORBIT_QUIT_AFTER_MS=${ZORBIT_PACKAGE_RUN_MS:-4000} \
   timeout 120 "$root/usr/bin/zorbit" >"$work/client.out" 2>&1 ||
   { cat "$work/client.out"; fail "the installed client did not exit cleanly"; }

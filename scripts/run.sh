@@ -33,20 +33,7 @@ if [ -z "${ZORBIT_HOME:-}" ]; then
   export ZORBIT_HOME=$PWD/build/demo-home
   rm -rf "$ZORBIT_HOME"
   mkdir -p "$ZORBIT_HOME"
-  # "Password" is kept scrambled: "lnwz" is "demo".
-  cat > "$ZORBIT_HOME/config.ini" <<'INI'
-[Settings]
-UserName=demo
-Password=lnwz
-RememberPassword=1
-LastRoom=Zorbit Lounge:1
-AutoLogin=1
-AutoCookie=0
-protocol=0
-YCHTMODE=0
-CRVNMODE=0
-RandomTips=1
-INI
+  cp scripts/demo_config.ini "$ZORBIT_HOME/config.ini"
 fi
 mkdir -p "$ZORBIT_HOME"
 
