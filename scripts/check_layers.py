@@ -57,6 +57,7 @@ def main():
             subsystems_by_dir.setdefault(folder, []).append(name)
 
     upward, crossing = [], []
+    uses = set()  # (folder, folder it includes)
     for f in files:
         top = f.split("/")[0]
         if top not in rank:
@@ -68,22 +69,25 @@ def main():
             if not m or not os.path.isdir(os.path.join(ROOT, m.group(1))):
                 continue
             target = m.group(1) + "/" + m.group(2)
+            if m.group(1) != top:
+                uses.add((top, m.group(1)))
             if m.group(1) not in rank or rank[m.group(1)] > rank[top]:
                 upward.append(f"{f} -> {target}")
             if top != "shell" and target.endswith("_subsystem.h") and target != mine:
                 crossing.append(f"{f} -> {target}")
 
-    pairs = set()
-    for f in files:
-        pass
+    mutual = sorted((a, b) for (a, b) in uses if a < b and (b, a) in uses)
     print(f"folder order: {' -> '.join(order)}")
+    print(f"pairs of folders that include each other: {len(mutual)}")
+    for a, b in mutual:
+        print(f"  {a} <-> {b}")
     print(f"includes of a folder above: {len(upward)}")
     for v in upward:
         print("  " + v)
     print(f"subsystem-to-subsystem includes: {len(crossing)}")
     for v in crossing:
         print("  " + v)
-    return 1 if upward or crossing else 0
+    return 1 if upward or crossing or mutual else 0
 
 
 if __name__ == "__main__":

@@ -36,11 +36,12 @@ run_tree() {  # run_tree NAME DIR cmake-args...
   step "$name tests" ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$name tests")
 }
 
+# No folder of src/ includes one above it, no subsystem another's header.
+step "layers" python3 scripts/check_layers.py || failed+=("layers")
 # The normal tree is built with the project's compiler (g++); the sanitized
 # one with clang, whose AddressSanitizer and UndefinedBehaviorSanitizer
 # builds compile in about half the time and add a second compiler's
 # warnings.
-step "layers" python3 scripts/check_layers.py || failed+=("layers")
 run_tree normal build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [[ " ${failed[*]} " != *" normal build "* ]]; then
   step "installed package" bash scripts/package_test.sh build/release || failed+=("package")
