@@ -56,7 +56,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND ZORBIT_TEST_COMPILE_OPTIONS "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# zorbit_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# zorbit_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 PATHS NAME=path...)
+# PATHS: paths of build products the tests read (zorbit_build_paths).
 # One GoogleTest program; each of its tests becomes one ctest entry. Widget
 # tests (those with tests/support/widget_app.cpp) run on Qt's offscreen
 # platform so no display is needed. On the shared precompiled headers of
@@ -64,7 +65,7 @@ endif()
 # tree compiles them file by file, so a test file that misses an include
 # of its own still fails to build there).
 function(zorbit_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PATHS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zorbit_common GTest::gtest GTest::gmock
                         zorbit_test_main ${T_LIBS})
@@ -83,9 +84,26 @@ function(zorbit_add_gtest name)
   else()
     target_precompile_headers(${name} REUSE_FROM zorbit_test_pch)
   endif()
+  zorbit_build_paths(${name} ${T_PATHS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORBIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                TIMEOUT 120)
+endfunction()
+
+# zorbit_build_paths(TARGET NAME=path...): writes the paths (generator
+# expressions allowed) beside the test program, as <program>.paths, one
+# NAME=path per line; tests/support/build_paths.h reads them. Compile
+# definitions would put the clone's folder into the objects' hash, and a
+# clone in another folder would recompile the whole test file.
+function(zorbit_build_paths target)
+  if(NOT ARGN)
+    return()
+  endif()
+  set(_lines "")
+  foreach(_p IN LISTS ARGN)
+    string(APPEND _lines "${_p}\n")
+  endforeach()
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.paths" CONTENT "${_lines}")
 endfunction()
 
 # zorbit_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 CORPUS dir)
@@ -165,7 +183,8 @@ endfunction()
 # by absolute paths, so a clone in another folder gets batch files with
 # other text, ccache's direct mode misses on every one of them, and each
 # object costs a preprocessor run. Batches keep the target's source order
-# and UNITY_BUILD_BATCH_SIZE; generated sources compile on their own.
+# and UNITY_BUILD_BATCH_SIZE; generated sources and sources with flags of
+# their own compile on their own.
 function(zorbit_relocatable_unity dir)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t IN LISTS _targets)
@@ -188,8 +207,10 @@ function(zorbit_relocatable_unity dir)
       endif()
       cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_sdir} NORMALIZE OUTPUT_VARIABLE _abs)
       get_source_file_property(_gen ${_abs} TARGET_DIRECTORY ${_t} GENERATED)
-      if(_gen OR NOT EXISTS ${_abs})
-        continue()
+      get_source_file_property(_defs ${_abs} TARGET_DIRECTORY ${_t} COMPILE_DEFINITIONS)
+      get_source_file_property(_opts ${_abs} TARGET_DIRECTORY ${_t} COMPILE_OPTIONS)
+      if(_gen OR _defs OR _opts OR NOT EXISTS ${_abs})
+        continue()  # compiled on its own, with its own flags
       endif()
       list(APPEND _batched ${_abs})
     endforeach()

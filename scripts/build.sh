@@ -11,6 +11,10 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # The test programs use precompiled headers; ccache caches their objects
 # only with these relaxations (see ccache's manual on precompiled headers).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# Qt's test module defines the test's source and build folders for
+# QFINDTESTDATA, which no test uses; left in the hash they would make every
+# test object built with it differ from one clone's folder to the next.
+export CCACHE_IGNOREOPTIONS=${CCACHE_IGNOREOPTIONS:-"-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"}
 dir=$1; shift
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "$@"

@@ -16,6 +16,7 @@
 #include "devserver/dev_server.h"
 #include "release_note.h"
 #include "state/settings_io.h"
+#include "support/build_paths.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 #include "test_signing_key.h"
@@ -56,10 +57,10 @@ class UpdateProgramTest : public ::testing::Test {
     ASSERT_TRUE(server_.Start(devserver::AnyFreePorts()));
     server_.accounts().Add("demo", "demo");
     folder_ = fs::canonical(dir_.path()).string() + "/";
-    fs::copy_file(ZORBIT_OLD_CLIENT_PATH, Client());
-    fs::copy_file(ZORBIT_TEST_UPDATER_PATH, Updater());
+    fs::copy_file(testing::BuildPath("ZORBIT_OLD_CLIENT_PATH"), Client());
+    fs::copy_file(testing::BuildPath("ZORBIT_TEST_UPDATER_PATH"), Updater());
     old_ = ReadFile(Client());
-    next_ = ReadFile(ZORBIT_NEXT_CLIENT_PATH);
+    next_ = ReadFile(testing::BuildPath("ZORBIT_NEXT_CLIENT_PATH"));
     server_.updates().SetRelease(ZORBIT_NEXT_BUILD, next_,
                                  zorbitupdate::FromHex(testing::kTestSigningSeedHex).value());
   }

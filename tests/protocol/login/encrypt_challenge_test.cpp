@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "protocol/cryptlib/thornfield.h"
 #include "protocol/login/encrypt_challenge.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -44,7 +45,7 @@ TEST(EncryptChallenge, ALibraryWithoutTheExportGivesEmptyResults) {
   testing::TempDir dir;
   const std::string folder = FolderOf(dir);
   std::string bytes;
-  ASSERT_TRUE(ReadFileBounded(ZORBIT_NOEXPORT_LIB, 64u << 20, bytes));
+  ASSERT_TRUE(ReadFileBounded(testing::BuildPath("ZORBIT_NOEXPORT_LIB"), 64u << 20, bytes));
   ASSERT_TRUE(WriteFileAtomic(folder + kEncryptionLibraryFile, bytes));
   const ChallengeResults got = EncryptChallenge("me", "pw", "abc", folder);
   EXPECT_EQ(got.result1, "");

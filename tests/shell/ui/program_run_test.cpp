@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "state/settings_io.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -24,7 +25,7 @@ int RunClient(const std::string& home, int quit_after_ms) {
   env.insert(QStringLiteral("ZORBIT_HOME"), QString::fromStdString(home));
   env.insert(QStringLiteral("ZORBIT_QUIT_AFTER_MS"), QString::number(quit_after_ms));
   p.setProcessEnvironment(env);
-  p.start(QStringLiteral(ZORBIT_CLIENT_PATH), {});
+  p.start(QString::fromStdString(testing::BuildPath("ZORBIT_CLIENT_PATH")), {});
   if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
     p.kill();
     p.waitForFinished(5000);
