@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-server=build/release/devserver/zorbit-devserver
-client=build/release/src/shell/ui/zorbit
+server=build/release/bin/zorbit-devserver
+client=build/release/bin/zorbit
 
 # The bundled server on its default loopback ports (messenger 5050, DHTML
 # chat 8001, web login 8080), which are the client's [Servers] defaults.

@@ -6,7 +6,7 @@
 #     the wall-clock time of that moment when ZORBIT_PRINT_SHOWN_AT is set),
 #   - the resident memory (VmRSS) 3 s after that.
 # Usage: bench/shell/startup.sh [build-dir] [runs]
-#   build-dir  a normal build holding src/shell/ui/zorbit and
+#   build-dir  a normal build holding bin/zorbit and
 #              bench/shell/bench_bare_window (default build/release)
 #   runs       runs per program (default 10)
 # Environment: ZORBIT_BENCH_PLATFORM=xvfb|offscreen (default: xvfb when
@@ -18,7 +18,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/release}"
 runs="${2:-10}"
-client="$build/src/shell/ui/zorbit"
+client="$build/bin/zorbit"
 bare="$build/bench/shell/bench_bare_window"
 for p in "$client" "$bare"; do
   [[ -x "$p" ]] || { echo "missing $p (build the targets zorbit and bench_bare_window)" >&2; exit 1; }

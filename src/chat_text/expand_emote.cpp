@@ -73,7 +73,7 @@ std::string ExpandEmote(std::string_view text, std::string_view user, const Emot
       case Tag::kBuild:
         out += ProductBanner();
         out += ' ';
-        out += kBuildNumber;
+        out += ClientBuildNumber();
         out += blue;
         break;
       case Tag::kIgnored:

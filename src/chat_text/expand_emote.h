@@ -21,7 +21,7 @@ struct EmoteCounts {
 //   "<username>"   -> user               red
 //   "%s"           -> user               red
 //   "%time"        -> now_text           green
-//   "%build"       -> ProductBanner() + " " + kBuildNumber (its own colours)
+//   "%build"       -> ProductBanner() + " " + ClientBuildNumber() (its own colours)
 //   "%ignored"     -> counts.ignored     red
 //   "%users"       -> counts.users       red
 //   "%roomignored" -> counts.roomIgnored red

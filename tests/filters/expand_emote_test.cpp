@@ -32,7 +32,7 @@ TEST(ExpandEmote, TagsAreReplacedInTheirColoursInsideBlueText) {
       {"x%autoignore", B + "x" + P + " {Auto Ignore}" + B},
       // A tag directly after another, and "%AutoIgnore" taken before "%ignored".
       {"%s%s%AutoIgnored", B + R + "cat7" + B + R + "cat7" + B + P + " {Auto Ignore}" + B + "d"},
-      {"by %build", B + "by " + ProductBanner() + " " + kBuildNumber + B},
+      {"by %build", B + "by " + ProductBanner() + " " + ClientBuildNumber() + B},
       // Unfinished tags and lone markers stay as typed.
       {"100% <user %tim %", B + "100% <user %tim %"},
       {"", B},

@@ -34,7 +34,7 @@ std::string ExpandTextMacros(std::string_view text, const MacroValues& values) {
   std::string out(text);
   if (out.size() >= kMacroTextLimit || out.find('%') == std::string::npos) return out;
   out = markup::ReplaceRepeated(out, "%time", values.time);
-  out = markup::ReplaceRepeated(out, "%build", ProductBanner() + " " + kBuildNumber);
+  out = markup::ReplaceRepeated(out, "%build", ProductBanner() + " " + ClientBuildNumber());
   out = markup::ReplaceRepeated(out, "%ignored", std::to_string(values.ignoredCount));
   out = markup::ReplaceRepeated(out, "%users", std::to_string(values.usersCount));
   return out;

@@ -28,7 +28,7 @@ struct MacroValues {
   int usersCount = 0;    // "%users": users in the room
 };
 
-// The build number "%build" shows after the product banner: kBuildNumber
+// The build number "%build" shows after the product banner: ClientBuildNumber()
 // (platform/build_number.h).
 // Placeholders are replaced only in texts shorter than this.
 inline constexpr std::size_t kMacroTextLimit = 600;

@@ -279,7 +279,7 @@ void CommandsSubsystem::RegisterTextCommands(CommandRegistry& c) {
   c.Add({"/calc", [this](Call call) { Post(call.args + " = " + EvaluateExpression(call.args)); },
          CommandOutput::kPosted});
   c.Add({"/tagline", [this](Call) { TagLine(); }, CommandOutput::kPosted});
-  c.Add({"/ver", [this](Call) { Post(std::string("******Zorbit Build ") + kBuildNumber + "******", true); },
+  c.Add({"/ver", [this](Call) { Post(std::string("******Zorbit Build ") + ClientBuildNumber() + "******", true); },
          CommandOutput::kPosted});
   c.Add({"/think", [this](Call call) { Post(EscapeCode(esc::kBlue) + ". o 0 ( " + call.args + " )", false, true); },
          CommandOutput::kPosted});

@@ -3,7 +3,7 @@
 namespace zorbit {
 
 std::string WelcomeLine(const std::string& now) {
-  return std::string("Welcome to Zorbit!.. Build ") + kBuildNumber + " Today is: " + now;
+  return std::string("Welcome to Zorbit!.. Build ") + ClientBuildNumber() + " Today is: " + now;
 }
 
 QString WelcomeLine(const QDateTime& now, const QLocale& locale) {
@@ -17,7 +17,7 @@ std::string HelpInviteLine() {
 }
 
 std::string AboutText() {
-  return std::string("Well This is Zorbit Ver ") + kBuildNumber +
+  return std::string("Well This is Zorbit Ver ") + ClientBuildNumber() +
          "\nThank you for chatting with Zorbit, and thanks to everybody who sent in ideas, "
          "bug reports and smileys.";
 }

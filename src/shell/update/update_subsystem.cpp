@@ -8,7 +8,7 @@
 
 #include "platform/http/http_fetch.h"
 #include "shell/update/build_info.h"
-#include "shell/update/build_number.h"
+#include "platform/build_number.h"
 #include "state/command_registry.h"
 
 namespace zorbit {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chat_text/composer/text_transforms.h"
+#include "chat_text/escape_codes.h"
+#include "platform/build_number.h"
 #include "shell/app/colour_schemes.h"
 #include "shell/app/counters_text.h"
 #include "shell/app/lifecycle.h"
@@ -485,6 +488,15 @@ TEST(MenuTable, EntriesAreUniqueAndSchemeEntriesMatchTheSchemes) {
   EXPECT_EQ(schemes, kSchemeCount);
 }
 
+// This program is built as build 777 (its own configured build number):
+// every text that shows the build shows that one value.
+TEST(BuildNumber, EveryTextShowsTheConfiguredBuild) {
+  EXPECT_STREQ(ClientBuildNumber(), "777");
+  EXPECT_EQ(WelcomeLine("now"), "Welcome to Zorbit!.. Build 777 Today is: now");
+  EXPECT_EQ(AboutText().rfind("Well This is Zorbit Ver 777\n", 0), 0u);
+  EXPECT_EQ(ExpandTextMacros("on %build", MacroValues{}), "on " + ProductBanner() + " 777");
+}
+
 }  // namespace
 }  // namespace zorbit
 
@@ -512,9 +524,18 @@ TEST(WelcomeLine, DateInTheLocaleShortFormatThenTheTime) {
                {QLocale(QLocale::English, QLocale::UnitedKingdom), "05/03/2024 14:07:09"}};
   for (const auto& c : cases) {
     EXPECT_EQ(WelcomeLine(when, c.locale).toStdString(),
-              std::string("Welcome to Zorbit!.. Build 204 Today is: ") + c.when)
+              std::string("Welcome to Zorbit!.. Build 777 Today is: ") + c.when)
         << c.locale.name().toStdString();
   }
+}
+
+// This program is built as build 777 (its own configured build number):
+// every text that shows the build shows that one value.
+TEST(BuildNumber, EveryTextShowsTheConfiguredBuild) {
+  EXPECT_STREQ(ClientBuildNumber(), "777");
+  EXPECT_EQ(WelcomeLine("now"), "Welcome to Zorbit!.. Build 777 Today is: now");
+  EXPECT_EQ(AboutText().rfind("Well This is Zorbit Ver 777\n", 0), 0u);
+  EXPECT_EQ(ExpandTextMacros("on %build", MacroValues{}), "on " + ProductBanner() + " 777");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/update/build_number.h"
+#include "platform/build_number.h"
 
 namespace zorbit {
 
