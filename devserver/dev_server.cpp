@@ -82,6 +82,7 @@ bool DevServer::Start(const DevServerOptions& options, QString* error) {
     return fail(mode_error);
   voice_ = std::make_unique<VoiceService>(rooms_);
   if (!voice_->Listen(options.bind_address, options.voice_port, &mode_error)) return fail(mode_error);
+  web_pages_.SetKnownIds([this](const std::string& id) { return accounts_.PasswordOf(id).has_value(); });
   web_pages_.SetSelf(options.bind_address.toString().toStdString() + ":" + std::to_string(web_->port()));
   if (options.visitor_interval_ms > 0) visitor_timer_.start(options.visitor_interval_ms);
   return true;

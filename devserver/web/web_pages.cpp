@@ -229,7 +229,9 @@ std::optional<WebAnswer> WebPages::Answer(std::string_view head) {
     }
   } else if (path.size() > 1 && path.find('/', 1) == npos) {
     const std::string id(path.substr(1));
-    if (profiles_.count(id) || id.starts_with("user_") || id.starts_with("adult_") || id.starts_with("nopic_")) answer = Faulty(ProfilePage(id, self_));
+    if (profiles_.count(id) || (known_ && known_(id)) || id.starts_with("user_") || id.starts_with("adult_") ||
+        id.starts_with("nopic_"))
+      answer = Faulty(ProfilePage(id, self_));
   }
   if (answer) ++requests_[std::string(path)];
   return answer;

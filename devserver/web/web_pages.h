@@ -27,6 +27,7 @@
 // A fault switch makes every one of these answer badly: 404, 302, a page
 // without any marker, an answer that never ends, one byte per second, or
 // a 50 MB body. Every request is counted by path.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,8 @@ class WebPages {
   void SetSelf(std::string host_port) { self_ = std::move(host_port); }
   void SetFault(WebFault fault) { fault_ = fault; }
   void AddProfile(const std::string& id) { profiles_.insert(id); }
+  // Every id this says is known (the server's accounts) has a profile too.
+  void SetKnownIds(std::function<bool(const std::string&)> known) { known_ = std::move(known); }
 
   std::optional<WebAnswer> Answer(std::string_view head);
 
@@ -64,6 +67,7 @@ class WebPages {
   std::string self_ = "127.0.0.1";
   WebFault fault_ = WebFault::kNone;
   std::set<std::string> profiles_;
+  std::function<bool(const std::string&)> known_;
   std::map<std::string, int> requests_;
 };
 

@@ -5,7 +5,7 @@ namespace zorbit {
 // Which readers a change concerns. A subscriber names the groups it reads;
 // kAll reaches every subscriber.
 enum class SettingsGroup : unsigned {
-  kNone = 0,              // nothing running reads it yet
+  kNone = 0,              // no announcement: its readers read it when they use it
   kConnection = 1u << 0,  // proxy, servers, cookie, login fields
   kRoom = 1u << 1,        // room session options (enter/leave, knock...)
   kDisplay = 1u << 2,     // chat display, decoder, own-line echo

@@ -14,6 +14,10 @@ namespace zorbit {
 // Default of "LastServer": the room-list web host (the bundled local server).
 inline constexpr const char* kDefaultRoomListHost = "127.0.0.1";
 
+// The defaults of the two PM answer texts (options window, "PM Settings").
+inline constexpr const char* kDefaultPmRejectText = "I don't accept PM's from Strangers sorry :|";
+inline constexpr const char* kDefaultPmDisabledText = "My PM's are Disabled right now, please don't pm me.";
+
 struct SettingsModel {
   // ---------------------------------------------------------------- config.ini
   // [Settings] "protocol", "YCHTMODE", "CRVNMODE": the selected mode radio.
@@ -41,6 +45,10 @@ struct SettingsModel {
   int alphaBlend = 220;                 // "AlphaBlend": opacity 1..255
   bool rejectNonFriendPms = false;      // "CheckBox18"
   bool replyWhenPmsDisabled = false;    // "CheckBox19"
+  // The two answer texts of the "PM Settings" tab: not stored, they start
+  // from these defaults every run.
+  std::string pmRejectText = kDefaultPmRejectText;
+  std::string pmDisabledText = kDefaultPmDisabledText;
   bool postBootAttempts = false;        // "CheckBox30"
   std::int64_t totalSeconds = 0;        // "TotalTime" (written as its low 32 bits)
   bool tipsDoNotShow = false;           // "RandomTips"

@@ -126,6 +126,10 @@ bool SplitAddress(std::string_view address, WebAddress& out) {
   return true;
 }
 
+std::string AddressRequest(const WebAddress& address) {
+  return "GET /" + address.path + " HTTP/1.0\r\nHost: " + HostLine({address.host, address.port}) + "\r\n\r\n";
+}
+
 std::string FetchFailureText(int outcome, int status, int failure) {
   switch (static_cast<HttpFetchOutcome>(outcome)) {
     case HttpFetchOutcome::kAnswered: return "the server answered " + std::to_string(status);
@@ -169,7 +173,7 @@ WebFetchOutcome RunPictureFetch(const PictureFetch& fetch, const CancelToken& ca
   HttpFetchJob job;
   job.host = address.host;
   job.port = address.port;
-  job.request = "GET /" + address.path + " HTTP/1.0\r\nHost: " + HostLine({address.host, address.port}) + "\r\n\r\n";
+  job.request = AddressRequest(address);
   job.connect_ms = fetch.connect_ms;
   job.overall_ms = fetch.overall_ms;
   job.limits.max_body = kMaxPictureBytes;

@@ -54,6 +54,9 @@ struct WebAddress {
   std::string path;  // without the leading "/"
 };
 bool SplitAddress(std::string_view address, WebAddress& out);
+// A plain GET of an address split by SplitAddress (whose checks keep blanks
+// and control characters out of the request line).
+std::string AddressRequest(const WebAddress& address);
 
 // The outcome of a page or picture fetch, with a plain-text reason.
 struct WebFetchOutcome {

@@ -47,6 +47,13 @@ TUrlSelector* ChatDisplayMouse::UrlSelector() {
   return urlSelector_;
 }
 
+void ChatDisplayMouse::ShowUrlSelector(const std::string& url) {
+  TUrlSelector* selector = UrlSelector();
+  selector->SetUrl(FromCp1252(url));
+  selector->show();
+  selector->raise();
+}
+
 void ChatDisplayMouse::OnPressed(Qt::MouseButton button, int charIndex) {
   display_.OnDisplayMousePress();
   if (button == Qt::RightButton) {
@@ -65,13 +72,9 @@ void ChatDisplayMouse::OnPressed(Qt::MouseButton button, int charIndex) {
   switch (click.kind) {
     case LeftClick::Kind::None:
       break;
-    case LeftClick::Kind::UrlSelector: {
-      TUrlSelector* selector = UrlSelector();
-      selector->SetUrl(FromCp1252(click.url));
-      selector->show();
-      selector->raise();
+    case LeftClick::Kind::UrlSelector:
+      ShowUrlSelector(click.url);
       break;
-    }
     case LeftClick::Kind::DownloadImage:
       if (hooks_.status) hooks_.status(click.status);
       if (hooks_.downloadPicture) hooks_.downloadPicture(click.url);

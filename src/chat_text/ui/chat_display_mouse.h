@@ -48,6 +48,9 @@ class ChatDisplayMouse : public QObject {
   void FillUserMenu(QMenu& menu, const RightClick& click);
   // The "Url Selector" window (made once, then raised again).
   TUrlSelector* UrlSelector();
+  // Shows the selector with `url` (a clicked web address, here or in a PM
+  // window).
+  void ShowUrlSelector(const std::string& url);
 
   // What a press at a character position does, without showing a menu
   // (returned for the caller, or for a test).

@@ -10,6 +10,8 @@ PmOptions PmOptionsFromSettings(const SettingsModel& s) {
   o.friendsOnly = s.pmFriendsOnly;
   o.rejectStrangers = s.rejectNonFriendPms;
   o.replyWhenDisabled = s.replyWhenPmsDisabled;
+  o.rejectText = s.pmRejectText;
+  o.disabledText = s.pmDisabledText;
   o.deflect = s.deflectPm;
   o.typingWarning = s.incomingPmWarning;
   o.messageSounds = s.messageSounds;

@@ -1,7 +1,6 @@
 #pragma once
-// Copies the private-message options out of the settings model. The
-// rejection and disabled texts are not stored settings: they keep their
-// defaults here, and the owner sets what the options window holds.
+// Copies the private-message options out of the settings model (the
+// rejection and disabled texts are the options window's, not stored).
 #include "presence/pm/pm_rules.h"
 
 namespace zorbit {

@@ -1,12 +1,13 @@
 #pragma once
 // The texts of private messages: the answers the client sends on its own,
 // the status and room lines.
+#include "state/settings_model.h"
+
 namespace zorbit::pm_text {
 
 // The two text boxes of the "PM Settings" tab, until the user changes them.
-inline constexpr const char* kDefaultReject = "I don't accept PM's from Strangers sorry :|";
-inline constexpr const char* kDefaultDisabled =
-    "My PM's are Disabled right now, please don't pm me.";
+inline constexpr const char* kDefaultReject = kDefaultPmRejectText;
+inline constexpr const char* kDefaultDisabled = kDefaultPmDisabledText;
 // "DeflectPM ": the answer is this prefix + the PM's plain text.
 inline constexpr const char* kDeflectPrefix = "Rejected: ";
 

@@ -89,11 +89,14 @@ AwaySettingsWindow::AwaySettingsWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   enter_on_ = new QCheckBox(QStringLiteral("Room Enter Message"), this);
   leave_ = new QLineEdit(this);
   leave_on_ = new QCheckBox(QStringLiteral("Room Leave Message"), this);
+  command_ = new QLineEdit(this);
+  command_on_ = new QCheckBox(QStringLiteral("Command On Enter Room Message (EG /budlist)"), this);
   auto* form = new QFormLayout(this);
   form->addRow(choice_);
   form->addRow(QStringLiteral("Custom Away"), custom_);
   form->addRow(enter_on_, enter_);
   form->addRow(leave_on_, leave_);
+  form->addRow(command_on_, command_);
   // Only the user's choice posts an emote, never SetValues.
   connect(choice_, &QComboBox::activated, this,
           [this](int index) { emit awayChosen(ToCp1252(choice_->itemText(index))); });
@@ -105,6 +108,8 @@ void AwaySettingsWindow::SetValues(const Values& v) {
   enter_on_->setChecked(v.enterOn);
   leave_->setText(FromCp1252(v.leaveMessage));
   leave_on_->setChecked(v.leaveOn);
+  command_->setText(FromCp1252(v.enterCommand));
+  command_on_->setChecked(v.enterCommandOn);
 }
 
 AwaySettingsWindow::Values AwaySettingsWindow::GetValues() const {
@@ -114,6 +119,8 @@ AwaySettingsWindow::Values AwaySettingsWindow::GetValues() const {
   v.enterOn = enter_on_->isChecked();
   v.leaveMessage = ToCp1252(leave_->text());
   v.leaveOn = leave_on_->isChecked();
+  v.enterCommand = ToCp1252(command_->text());
+  v.enterCommandOn = command_on_->isChecked();
   return v;
 }
 

@@ -78,6 +78,8 @@ class AwaySettingsWindow : public QWidget {
     bool enterOn = false;
     std::string leaveMessage;
     bool leaveOn = false;
+    std::string enterCommand;  // run on entering a room ("/budlist")
+    bool enterCommandOn = false;
   };
   void SetValues(const Values& values);
   Values GetValues() const;
@@ -99,6 +101,8 @@ class AwaySettingsWindow : public QWidget {
   QCheckBox* enter_on_ = nullptr;
   QLineEdit* leave_ = nullptr;
   QCheckBox* leave_on_ = nullptr;
+  QLineEdit* command_ = nullptr;
+  QCheckBox* command_on_ = nullptr;
 };
 
 }  // namespace zorbit

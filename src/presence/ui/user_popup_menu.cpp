@@ -59,21 +59,11 @@ void AddUserPopupItems(QMenu& menu, bool has_effect_tag, bool can_log) {
   for (UserMenuAction a : kOrder) {
     QAction* act = menu.addAction(QString::fromLatin1(UserMenuText(a)));
     act->setData(static_cast<int>(a));
-    bool enabled = false;
-    switch (a) {
-      case UserMenuAction::kFollowUser:
-      case UserMenuAction::kFollowUserOff: enabled = true; break;
-      case UserMenuAction::kLogUser: enabled = can_log; break;
-      case UserMenuAction::kAddBuddy:
-      case UserMenuAction::kRemoveBuddy:
-      case UserMenuAction::kCustomName:
-      case UserMenuAction::kViewWebcam:
-      case UserMenuAction::kInviteWebcam:
-      case UserMenuAction::kVoiceIgnore: enabled = true; break;
-      case UserMenuAction::kCloneUsersFadeAlt:
-      case UserMenuAction::kCloneUsersFade: enabled = has_effect_tag; break;
-      default: break;
-    }
+    // Every entry acts on the user; only the clone entries wait for a tag
+    // to copy, and "Log User" for a display to read.
+    bool enabled = true;
+    if (a == UserMenuAction::kCloneUsersFadeAlt || a == UserMenuAction::kCloneUsersFade) enabled = has_effect_tag;
+    if (a == UserMenuAction::kLogUser) enabled = can_log;
     act->setEnabled(enabled);
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The user list's pop-up menu. Items whose subsystem is not built yet are
-// present and disabled; the panel enables them as those subsystems arrive.
+// The user list's pop-up menu (the chat display's user menu shares its
+// items).
 #include <QMenu>
 #include <string>
 
@@ -34,10 +34,9 @@ enum class UserMenuAction {
 const char* UserMenuText(UserMenuAction action);
 
 // Fills `menu`: "Action for user " + user first, then every item in order.
-// Each action carries its UserMenuAction in data(). Enabled are the items
-// whose subsystem exists: the follow items, the buddy items, the webcam
-// items, "Voice Ignore", "Log User" when `can_log`, and
-// the two "Clone Users Fade" items when the user has a fade or alt tag.
+// Each action carries its UserMenuAction in data(). Every item is enabled
+// but "Log User" (only when `can_log`) and the two "Clone Users Fade" items
+// (only when the user has a fade or alt tag).
 void FillUserPopupMenu(QMenu& menu, const std::string& user, bool has_effect_tag, bool can_log);
 // Appends the items after the first one (the chat display's user menu has
 // its own first item).

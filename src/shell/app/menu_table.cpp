@@ -17,6 +17,12 @@ constexpr MenuEntry Bind(const char* path, const char* caption, bool SettingsMod
   return e;
 }
 
+// An entry shown disabled whatever runs.
+constexpr MenuEntry Disabled(MenuEntry e) {
+  e.disabled = true;
+  return e;
+}
+
 // One of a pair of check items over one setting: ticked while the setting
 // is `value`, and choosing it sets `value`.
 constexpr MenuEntry Choose(const char* path, const char* caption, bool SettingsModel::*setting, bool value,
@@ -29,8 +35,8 @@ constexpr MenuEntry Choose(const char* path, const char* caption, bool SettingsM
 
 constexpr MenuEntry kMenu[] = {
     {"Yahoo", "Login", "login"},
-    {"Yahoo", "Create Corvane Account", "create corvane account"},
-    {"Yahoo", "Change Corvane Password", "change corvane password"},
+    {"Yahoo", "Create Corvane Account", "create corvane account", false, false},  // never shown
+    {"Yahoo", "Change Corvane Password", "change corvane password", false, false},
     {"Yahoo", "Disconnect", "disconnect"},
     {"Yahoo", "Room Lists...", "room lists"},
     {"Yahoo", "Recent Rooms", "recent rooms"},
@@ -46,7 +52,7 @@ constexpr MenuEntry kMenu[] = {
     {"Edit", "Copy", "copy"},
     {"Edit", "Select All", "select all"},
     {"Edit", "Find", "find"},
-    {"View", "URLs", nullptr},
+    {"View", "URLs", "urls"},
     {"View", "Quick Room Hotkeys", "quick room hotkeys"},
     {"View", "Emotes", "emotes"},
     {"View/Friends", "All Friends List", "all friends list"},
@@ -81,7 +87,7 @@ constexpr MenuEntry kMenu[] = {
     Bind("Format/Filters", "Auto Reject Add Buddy", &SettingsModel::autoRejectAddBuddy, G::kBuddies),
     Bind("Format/Filters", "Process Games Messages", &SettingsModel::processGamesMessages, G::kDisplay),
     Bind("Format/Style", "Force text to lowercase", &SettingsModel::forceLowercase, G::kDisplay),
-    Bind("Format/Style", "Bright color filter", &SettingsModel::stopBrightColour, G::kNone),
+    Disabled(Bind("Format/Style", "Bright color filter", &SettingsModel::stopBrightColour, G::kNone)),
     Bind("Format", "View pics in zorbit", &SettingsModel::quickPic, G::kShell),
     {"Messenger", "Add Buddy", "add buddy"},
     {"Messenger", "Delete Buddy", "delete buddy"},
@@ -113,7 +119,7 @@ constexpr MenuEntry kMenu[] = {
     {"Toys/Fun stuff", "Follow any user who leaves", "follow any leaver", kCheck},
     {"Toys/Fun stuff", "Chat Spy Eye", "chat spy eye", kCheck},
     {"Toys/Fun stuff", "Iggy Roulette", "iggy roulette"},
-    {"Toys/Fun stuff", "Set Event", nullptr},
+    {"Toys/Fun stuff", "Set Event", "set event"},
     {"Toys/Fun stuff", "Add New Smiley Face", "add new smiley face"},
     {"Toys/Fun stuff", "Smiley Editor", "smiley editor"},
     {"Toys/Fun stuff", "Winamp Monitor", "winamp monitor", kCheck},
@@ -123,13 +129,13 @@ constexpr MenuEntry kMenu[] = {
     {"Toys", "YMSG Ping Time", "ping"},
     {"Toys", "Zorbit Screen Shot", "zorbit screen shot"},
     {"Toys", "User ID Check", "user id check"},
-    {"Toys/Debug Options", "Yahoo Payload Watcher", nullptr},
+    {"Toys/Debug Options", "Yahoo Payload Watcher", "techy stuff"},
     {"Toys/Debug Options", "View Y!Packets", "view packets"},
     {"Toys/Debug Options", "Packet DeConstructor", "packet deconstructor"},
     {"Toys/Debug Options", "Release any free memory.", "release memory"},
     {"Toys/Debug Options", "Get CPU Speed", "cpu speed"},
     {"Toys/Debug Options", "View Test Button", "view test button", kCheck},
-    {"Toys/Debug Options", "Request Echo Chat", nullptr, kCheck},
+    {"Toys/Debug Options", "Request Echo Chat", "request echo chat", kCheck},
     Bind("Toys", "Enable Boss Key (F10)", &SettingsModel::bossKey, G::kShell),
     {"Toys/Profile Picture Retriever", "Update", "profile picture update"},
     {"Toys/Profile Picture Retriever", "View User Lib", "view user lib"},

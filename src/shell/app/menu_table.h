@@ -2,8 +2,8 @@
 // The main menu as a table: where each entry sits, its caption, and what
 // choosing it does: run an entry of the command registry, or (a check item)
 // set one setting and announce its group, so the subsystems that read it
-// apply it at once. An entry whose command is not registered, or whose
-// setting nothing running reads yet, is shown disabled.
+// apply it at once. An entry whose command is not registered, or that is
+// marked `disabled`, is shown disabled.
 #include <cstddef>
 
 #include "state/settings_group.h"
@@ -20,13 +20,15 @@ struct MenuEntry {
   int scheme = -1;      // colour scheme number of "colour scheme" (its argument)
   bool checked = false; // the check mark when the window is made
   // A check item bound to a setting: it shows the setting, and choosing it
-  // sets it and announces `group` (kNone: nothing running reads it yet).
+  // sets it and announces `group` (kNone: its readers read it when they
+  // use it, so nothing needs telling).
   bool SettingsModel::*setting = nullptr;
   SettingsGroup group = SettingsGroup::kNone;
   // One of a pair of items over one setting ("On" / "Off"): ticked while
   // the setting equals `chosen_value`; choosing it sets that value.
   bool chooses = false;
   bool chosen_value = true;
+  bool disabled = false;  // shown disabled whatever runs
 };
 
 // All entries in menu order.

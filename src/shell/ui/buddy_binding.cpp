@@ -176,6 +176,8 @@ void ShellApp::BindBuddies() {
         s.enterMessageOn = v.enterOn;
         s.leaveRoomMessage = v.leaveMessage;
         s.leaveMessageOn = v.leaveOn;
+        s.startCommand = v.enterCommand;
+        s.commandOnEnterOn = v.enterCommandOn;
         hub().Changed(SettingsGroup::kRoom);
       });
     });
@@ -184,7 +186,8 @@ void ShellApp::BindBuddies() {
       return;
     }
     const SettingsModel& s = hub().settings();
-    w->SetValues({s.customAway, s.enterRoomMessage, s.enterMessageOn, s.leaveRoomMessage, s.leaveMessageOn});
+    w->SetValues({s.customAway, s.enterRoomMessage, s.enterMessageOn, s.leaveRoomMessage, s.leaveMessageOn,
+                  s.startCommand, s.commandOnEnterOn});
     Raise(w);
   });
 

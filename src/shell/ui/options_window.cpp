@@ -175,21 +175,38 @@ void OptionsForm::Build() {
   action("Layout", "Move Font Bar To Bottom", [this] { model_.fontBarDock = "Bottom"; emit effect(FX::kFontBarBottom); });
 
   // PM Settings.
+  // Each answer's text box sits under its tick box.
+  auto answer_box = [&](const char* key, std::string M::*field) {
+    auto* edit = new QLineEdit;
+    edit->setAccessibleName(Q(key));
+    form("PM Settings")->addRow(edit);
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& t) {
+      if (!loading_) model_.*field = ToCp1252(t);
+    });
+    remember(key, edit, [this, edit, field] { edit->setText(FromCp1252(model_.*field)); });
+  };
   check("PM Settings", "PM's Enabled", &M::pmsEnabled);
-  choice("PM Settings", "Who may PM you", {kPmGenders[0], kPmGenders[1], kPmGenders[2], kPmGenders[3]},
+  check("PM Settings", "Accept PMs from friends only", &M::pmFriendsOnly);
+  check("PM Settings", "Reject non friends  PM's with message:", &M::rejectNonFriendPms);
+  answer_box("Rejection Text", &M::pmRejectText);
+  check("PM Settings", "When PM's are Disabled, Return a PM saying...", &M::replyWhenPmsDisabled);
+  answer_box("Disabled Text", &M::pmDisabledText);
+  check("PM Settings", "DeflectPM ", &M::deflectPm);
+  check("PM Settings", "If an incoming PM is detected (detects that a user is typing a message) tell them to stop...",
+        &M::incomingPmWarning);
+  text("PM Settings", "Seconds must past before a new PM window can show (Preventing a Booter PM Strike)",
+       &M::pmWindowTime);
+  check("PM Settings", "Deflect Invite Packet.", &M::deflectInvite);
+  // Who may PM you: stored, shown disabled.
+  choice("PM Settings", "Only Allow ", {kPmGenders[0], kPmGenders[1], kPmGenders[2], kPmGenders[3]},
          [](const M& m) {
            for (int i = 0; i < 4; ++i)
              if (m.pmGender == kPmGenders[i]) return i;
            return 0;
          },
          [](M& m, int i) { m.pmGender = kPmGenders[i]; });
-  check("PM Settings", "Reject non friends  PM's with message:", &M::rejectNonFriendPms);
-  check("PM Settings", "When PM's are Disabled, Return a PM saying...", &M::replyWhenPmsDisabled);
-  check("PM Settings", "Accept PMs from friends only", &M::pmFriendsOnly);
-  check("PM Settings", "Tell a typing stranger to stop", &M::incomingPmWarning);
-  text("PM Settings", "Seconds Between New PM Windows", &M::pmWindowTime);
-  check("PM Settings", "Deflect Invite Packet.", &M::deflectInvite);
-  check("PM Settings", "DeflectPM ", &M::deflectPm);
+  Control(Q("Only Allow "))->setEnabled(false);
+  form("PM Settings")->addRow(new QLabel(Q("to pm you. (P.S All Friends Get PM access regardless of Gender)")));
 
   // Alerts.
   check("Alerts", "Post publically who is attempting to boot you (If data available)",
@@ -204,7 +221,7 @@ void OptionsForm::Build() {
   spin("Clones", "Enter / Leave Clone Match %", &M::cloneEnterLeavePercent, 0, 100);
   spin("Clones", "Clone Match %", &M::cloneMatchPercent, 0, 100);
   check("Clones", "Ignore A Clone Of A Buddy", &M::ignoreBuddyClone);
-  check("Clones", "Or when this is ticked display to room", &M::cloneDisplayToRoom);
+  check("Clones", " Or when this is ticked display to room", &M::cloneDisplayToRoom);
 
   // Flood.
   choice("Flood", "Flood Protection",
@@ -224,7 +241,8 @@ void OptionsForm::Build() {
   check("Flood", "Auto Ignore user after", &M::autoIgnore);
   spin("Flood", "Blocked Posts", &M::autoIgnoreLimit, 1, 100);
   spin("Flood", "Repeated Post Match %", &M::repeatMatchPercent, 0, 100);
-  spin("Flood", "Posts Scanned For Repeats", &M::repeatPostsScanned, 1, 10);
+  spin("Flood", "Scan the users last", &M::repeatPostsScanned, 0, 10);
+  form("Flood")->addRow(new QLabel(Q("posts for repeated occurances")));
   text("Flood", "Spam / Flood Filter Words", &M::filterString);
   check("Flood", "Ignore By Client Tag", &M::clientIgnore);
   text("Flood", "Client Tags", &M::clientIgnoreList);
@@ -292,7 +310,7 @@ void OptionsForm::Build() {
   check("Misc", "Unignore Emote", &M::unignoreEmoteOn);
   text("Misc", "Unignore Emote Text", &M::unignoreEmoteText);
   text("Misc", "Set MP3 Path", &M::mp3Folder);
-  spin("Misc", "Max Smiley Limit Per Post", &M::maxSmileysPerPost, 1, 20);
+  spin("Misc", "Max Smiley Limit Per Post:", &M::maxSmileysPerPost, 1, 20);
   check("Misc", "Use ( ) on AutoComplete of ID", &M::autoCompleteParens);
   check("Misc", "Block First Post URL", &M::blockFirstPostUrl);
 

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLocale>
 
+#include "chat_text/ui/chat_display_mouse.h"
 #include "filters/word_filters.h"
 #include "platform/cp1252.h"
 #include "presence/pm/pm_rules.h"
@@ -44,6 +45,11 @@ TForm4* ShellApp::PmWindow(quint32 id) {
   });
   connect(window, &TForm4::redirectRequested, this, [this](const std::string& id, const std::string& last) {
     root_->composer().Post(RedirectLine(id, last));
+  });
+  connect(window, &TForm4::viewProfileRequested, this,
+          [this](const std::string& partner) { root_->web().FetchProfile(partner, 0); });
+  connect(window, &TForm4::urlClicked, this, [this](const std::string& url) {
+    if (display_mouse_) display_mouse_->ShowUrlSelector(url);
   });
   connect(window, &TForm4::closed, this, [&pms, id] { pms.WindowClosed(id); });
   pm_windows_[id] = window;

@@ -100,6 +100,18 @@ void ShellApp::RegisterShellCommands() {
   c.Add({"credits", window("TForm6")});
   c.Add({"donate", window("TForm54")});
   c.Add({"techy stuff", window("TForm15")});
+  c.Add({"urls", [this](Call) {
+           if (auto* w = qobject_cast<UrlListForm*>(form_->SecondaryWindow("TForm5")))
+             w->ShowUrls(lists_.urls, settings_.urlCount);
+           form_->ShowWindow("TForm5");
+         }});
+  c.Add({"set event", [this](Call) {
+           if (auto* w = qobject_cast<EventForm*>(form_->SecondaryWindow("TForm33")))
+             w->ShowEvent(settings_.eventName, settings_.eventTime);
+           form_->ShowWindow("TForm33");
+         }});
+  // "Request Echo Chat": while ticked, CRVN room messages ask for their echo.
+  c.Add({"request echo chat", [this](Call call) { root_->composer().settings().requestEchoChat = call.checked; }});
   c.Add({"lockout", [this](Call) { ShowLock(); }});
   c.Add({"mail login", open(kMailUrl)});
   c.Add({"online help", open(kHelpSiteUrl)});

@@ -116,7 +116,8 @@ void ShellApp::StartSession() {
   ConnectDisplayMouse();
   CommandRegistry& commands = root_->commands();
   form_->EnableMenuEntries([&commands](const MenuEntry& e) {
-    if (e.setting) return e.group != SettingsGroup::kNone;
+    if (e.disabled) return false;
+    if (e.setting) return true;
     return e.command && commands.Has(e.command);
   });
 }
@@ -165,9 +166,15 @@ void ShellApp::ConnectDisplayMouse() {
   form_->UserListPanel->SetCanLogUser(true);
   connect(form_->UserListPanel, &UserListPanel::userMenuAction, this,
           [this](UserMenuAction action, const QList<QByteArray>& names) {
-            if (action == UserMenuAction::kLogUser && !names.isEmpty())
-              LogUser(std::string(names.front().constData(),
-                                  static_cast<std::size_t>(names.front().size())));
+            if (names.isEmpty()) return;
+            const std::string id(names.front().constData(), static_cast<std::size_t>(names.front().size()));
+            if (action == UserMenuAction::kLogUser) LogUser(id);
+            // "Put Name In Text Area": the ID at the input box's caret, ready
+            // to be typed around.
+            if (action == UserMenuAction::kPutNameInText && form_->Richedit2) {
+              form_->Richedit2->insertPlainText(FromCp1252(id));
+              form_->Richedit2->setFocus();
+            }
           });
 }
 

@@ -111,6 +111,17 @@ void ShellApp::CreateSecondaryWindows() {
       w = new DonateForm(owner, [this](const std::string& t) { form_->ShowMessage(t); });
     } else if (name == "TForm55") {
       w = tips_ = new TipsForm(owner);
+    } else if (name == "TForm5") {
+      auto* urls = new UrlListForm(owner);
+      connect(urls, &UrlListForm::keepChanged, this, [this](int keep) { settings_.urlCount = keep; });
+      w = urls;
+    } else if (name == "TForm33") {
+      auto* event = new EventForm(owner);
+      connect(event, &EventForm::eventEdited, this, [this](const std::string& n, const std::string& t) {
+        settings_.eventName = n;
+        settings_.eventTime = t;
+      });
+      w = event;
     } else if (name == "TForm23") {
       w = new UserLoggerWindow(owner);
     } else if (name == "TForm31") {

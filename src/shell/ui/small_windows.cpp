@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -180,6 +181,41 @@ void TipsForm::PickRandomTip() {
 void TipsForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) PickRandomTip();
+}
+
+UrlListForm::UrlListForm(QWidget* owner) : SecondaryForm("TForm5", "URl List", owner) {
+  auto* layout = new QVBoxLayout(this);
+  list = new QListWidget(this);
+  keep = new QSpinBox(this);
+  keep->setRange(1, 100000);
+  layout->addWidget(list);
+  layout->addWidget(keep);
+  connect(keep, &QSpinBox::valueChanged, this, &UrlListForm::keepChanged);
+  resize(360, 280);
+}
+
+void UrlListForm::ShowUrls(const std::vector<std::string>& urls, int kept) {
+  list->clear();
+  for (const std::string& url : urls) list->addItem(FromCp1252(url));
+  const QSignalBlocker quiet(keep);
+  keep->setValue(kept);
+}
+
+EventForm::EventForm(QWidget* owner) : SecondaryForm("TForm33", "Time of Event", owner) {
+  auto* layout = new QFormLayout(this);
+  name = new QLineEdit(this);
+  time = new QLineEdit(this);
+  layout->addRow(name);
+  layout->addRow(time);
+  auto edited = [this] { emit eventEdited(ToCp1252(name->text()), ToCp1252(time->text())); };
+  connect(name, &QLineEdit::textEdited, this, edited);
+  connect(time, &QLineEdit::textEdited, this, edited);
+  resize(240, 90);
+}
+
+void EventForm::ShowEvent(const std::string& event_name, const std::string& event_time) {
+  name->setText(FromCp1252(event_name));
+  time->setText(FromCp1252(event_time));
 }
 
 }  // namespace zorbit

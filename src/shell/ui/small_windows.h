@@ -1,18 +1,20 @@
 #pragma once
 // The small secondary windows the shell builds itself: a generic window
 // whose content arrives with its subsystem, and "Credits", "Techy Stuff",
-// "Time Keeper", "Visible Windows", "Donate to keep zorbit going...." and
-// "Tips".
+// "Time Keeper", "Visible Windows", "Donate to keep zorbit going....",
+// "Tips", "URl List" and "Time of Event".
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/app/counters_text.h"
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QSpinBox;
@@ -97,6 +99,32 @@ class TipsForm : public SecondaryForm {
   QCheckBox* do_not_show = nullptr;  // "Do not show again" ("RandomTips")
  protected:
   void changeEvent(QEvent* event) override;
+};
+
+// `TForm5` "URl List": the web addresses caught in the room, newest first,
+// and the number field of how many are kept.
+class UrlListForm : public SecondaryForm {
+  Q_OBJECT
+ public:
+  explicit UrlListForm(QWidget* owner);
+  void ShowUrls(const std::vector<std::string>& urls, int keep);
+  QListWidget* list = nullptr;
+  QSpinBox* keep = nullptr;
+ signals:
+  void keepChanged(int keep);
+};
+
+// `TForm33` "Time of Event": the event's name and its time (hours, a colon,
+// minutes) that "/event" counts down to.
+class EventForm : public SecondaryForm {
+  Q_OBJECT
+ public:
+  explicit EventForm(QWidget* owner);
+  void ShowEvent(const std::string& name, const std::string& time);
+  QLineEdit* name = nullptr;
+  QLineEdit* time = nullptr;
+ signals:
+  void eventEdited(const std::string& name, const std::string& time);
 };
 
 }  // namespace zorbit

@@ -555,11 +555,25 @@ void TForm1::AppendChatLine(const std::string& text) {
 }
 
 void TForm1::ShowMessage(const std::string& text) {
-  // Not modal: no nested event loop runs underneath the caller.
-  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), FromCp1252(text),
+  // Not modal: no nested event loop runs underneath the caller. Yet one box
+  // at a time, as modal boxes would be: a message that comes while a box is
+  // open waits until that box is closed, instead of covering it.
+  waiting_messages_.push_back(text);
+  if (!open_message_) ShowNextMessage();
+}
+
+void TForm1::ShowNextMessage() {
+  if (waiting_messages_.empty()) return;
+  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), FromCp1252(waiting_messages_.front()),
                               QMessageBox::Ok, this);
+  waiting_messages_.pop_front();
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setObjectName(QStringLiteral("ZorbitMessage"));
+  open_message_ = box;
+  connect(box, &QDialog::finished, this, [this] {
+    open_message_ = nullptr;
+    ShowNextMessage();
+  });
   box->open();
 }
 

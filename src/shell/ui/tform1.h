@@ -6,7 +6,9 @@
 // It implements the logic's view port and forwards menu commands; it makes
 // no decisions of its own.
 #include <QMainWindow>
+#include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -178,6 +181,7 @@ class TForm1 : public QMainWindow, public ShellView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowNextMessage();
   void BuildAlertBar(QWidget* top);
   void BuildCentre(QWidget* central);
   void BuildToolBars();
@@ -211,6 +215,9 @@ class TForm1 : public QMainWindow, public ShellView {
   bool layout_pending_ = true;
   bool closed_ = false;
   bool shown_once_ = false;
+  // "ShowMessage": the box on screen and the messages waiting for it.
+  QPointer<QMessageBox> open_message_;
+  std::deque<std::string> waiting_messages_;
 };
 
 }  // namespace zorbit

@@ -156,6 +156,7 @@ void WebSubsystem::RegisterCommands(CommandRegistry& commands) {
                 },
                 shown});
   commands.Add({"/url", [this](Call c) { ConvertAddresses(c.args); }, CommandOutput::kPosted});
+  commands.Add({"/browse", [this](Call c) { Browse(web::Trim(c.args)); }});
   commands.Add({"/profile pic>", [this](Call c) { FetchProfile(web::Trim(c.args), 1); }});
   commands.Add({"//profile>", [this](Call c) { FetchProfileSummary(web::Trim(c.args)); }, shown});
   commands.Add({"view profile", [this](Call c) { FetchProfile(web::Trim(c.args), 0); }});
@@ -280,6 +281,25 @@ void WebSubsystem::ViewAdultProfile(const std::string& id) {
   jobs_->Start(ProfileFetch(id), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit statusText("Profile of " + web::ShownText(id) + " not fetched: " +
+                      (out.ok() ? out.result.error : std::string("failed")));
+      return;
+    }
+    ShowProfilePage(out.result.text);
+  });
+}
+
+void WebSubsystem::Browse(const std::string& address) {
+  if (closed_ || address.empty()) return;
+  const std::string url = web::LowerAscii(address.substr(0, 7)) == "http://" ? address : "http://" + address;
+  web::WebAddress parts;
+  if (!web::SplitAddress(url, parts)) {
+    emit statusText("That address cannot be browsed: " + web::ShownText(address));
+    return;
+  }
+  web::PageFetch fetch{{parts.host, parts.port}, web::AddressRequest(parts), connect_ms_, overall_ms_};
+  jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, url](JobOutcome<web::WebFetchOutcome> out) {
+    if (!out.ok() || !out.result.ok) {
+      emit statusText("Page " + web::ShownText(url) + " not fetched: " +
                       (out.ok() ? out.result.error : std::string("failed")));
       return;
     }

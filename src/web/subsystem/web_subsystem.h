@@ -55,6 +55,9 @@ class WebSubsystem : public QObject {
   void FetchProfileSummary(const std::string& id, SummaryForm form = SummaryForm::kInfo);
   // "View Adult Profile": the whole profile page, not cut, in the viewer.
   void ViewAdultProfile(const std::string& id);
+  // "/browse": the page at `address` ("http://" may be left out) in the
+  // profile viewer.
+  void Browse(const std::string& address);
   // "Auto Retrieve": while on, a user entering the room has the profile
   // picture fetched (as "/profile pic>").
   void SetAutoRetrieve(bool on) { auto_retrieve_ = on; }

@@ -238,7 +238,7 @@ TEST_F(BuddiesRunningTest, AwayStatesPostTheirEmotesAndEnterComesBackOnce) {
   EXPECT_FALSE(away->isVisible());
   ASSERT_TRUE(root().commands().Run("away settings"));
   hub().settings().customAway = "stored text";
-  away->SetValues({"out walking the dog", "default", false, "default", false});
+  away->SetValues({"out walking the dog", "default", false, "default", false, "/budlist", false});
   const int custom = away->AwayChoice().findText(QStringLiteral("Custom Away"));
   emit away->AwayChoice().activated(custom);
   EXPECT_TRUE(WaitFor([&] { return other_user_->Received("is away (out walking the dog)"); }));

@@ -15,6 +15,7 @@
 
 #include "../../chat_text/recording_display.h"
 #include "devserver/dev_server.h"
+#include "person.h"
 #include "platform/app_dir.h"
 #include "shell/root/client_root.h"
 #include "shell/ui/shell_app.h"
@@ -155,6 +156,7 @@ class RunningClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    person_.reset();
     other_.reset();
     if (app_ && app_->form()) app_->form()->close();
     app_.reset();
@@ -163,6 +165,11 @@ class RunningClientTest : public ::testing::Test {
   }
 
   TForm1& form() { return *app_->form(); }
+  // The person at the client: every road starts with their mouse or keys.
+  Person& person() {
+    if (!person_) person_ = std::make_unique<Person>(form());
+    return *person_;
+  }
   ClientRoot& root() { return *app_->root(); }
   SettingsHub& hub() { return app_->hub(); }
   std::string Shown() const { return app_->form()->Richedit1->toPlainText().toStdString(); }
@@ -171,6 +178,7 @@ class RunningClientTest : public ::testing::Test {
   std::unique_ptr<devserver::DevServer> server_;
   std::unique_ptr<ShellApp> app_;
   std::unique_ptr<SecondUser> other_;
+  std::unique_ptr<Person> person_;
 };
 
 }  // namespace zorbit::testing

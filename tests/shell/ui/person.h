@@ -1,0 +1,325 @@
+#pragma once
+// A person at the running client: every road a road test takes starts where
+// a person starts it, with the mouse and the keyboard on the real windows
+// (offscreen). Menu-bar entries are clicked level by level, a pop-up opens
+// from a real right click and its entry is clicked, buttons are clicked by
+// caption, lines are typed into the input box and sent with Enter, and the
+// message boxes, prompts and dialogs that open on the way are answered by
+// their buttons' captions. A disabled or hidden entry is never chosen: the
+// step fails and says so, as the person would find it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "chat_text/composer_ui/input_rich_edit.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "presence/ui/user_list_box.h"
+#include "presence/ui/user_list_panel.h"
+#include "shell/ui/tform1.h"
+#include "support/event_wait.h"
+
+namespace zorbit::testing {
+
+// A caption as shown, without the "&" of its keyboard shortcut.
+inline QString CaptionText(const QString& caption) {
+  QString out = caption;
+  out.remove(QLatin1Char('&'));
+  return out;
+}
+
+// One entry of a menu as the person sees it.
+struct SeenEntry {
+  QString caption;
+  bool enabled = false;
+  bool checked = false;
+};
+
+class Person {
+ public:
+  explicit Person(TForm1& form) : form_(form) {
+    answerer_.setInterval(5);
+    QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerModal(); });
+  }
+
+  // The next modal window that opens (a message box, a prompt, a file
+  // dialog, a modal window of the program) is answered: `text` goes into
+  // its text field when given, then the button captioned `button` is
+  // clicked. Answers are used in the order they were queued.
+  void WillAnswer(const QString& button, const std::optional<QString>& text = std::nullopt) {
+    answers_.push_back({button, text});
+    answerer_.start();
+  }
+  bool Answered() const { return answers_.empty(); }
+
+  // The main window's menu bar (inside its top widget).
+  QMenuBar* MenuBar() const {
+    if (auto* bar = qobject_cast<QMenuBar*>(form_.menuWidget())) return bar;
+    return form_.menuWidget() ? form_.menuWidget()->findChild<QMenuBar*>() : nullptr;
+  }
+
+  // Chooses a menu-bar entry by its caption path ("Toys/Debug Options/
+  // View Y!Packets"; "Updates" for the entry on the bar itself): each level
+  // is clicked as a mouse does.
+  ::testing::AssertionResult ChooseMenu(const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QMenuBar* bar = MenuBar();
+    QAction* top = Find(bar->actions(), parts.front());
+    if (!top) return ::testing::AssertionFailure() << "no menu " << parts.front().toStdString();
+    if (!top->isVisible() || !top->isEnabled())
+      return ::testing::AssertionFailure() << parts.front().toStdString() << " is hidden or disabled";
+    if (!top->menu()) {
+      if (parts.size() != 1) return ::testing::AssertionFailure() << parts.front().toStdString() << " has no menu";
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      return ::testing::AssertionSuccess();
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    if (!WaitFor([&] { return menu->isVisible(); }))
+      return ::testing::AssertionFailure() << "the menu " << parts.front().toStdString() << " did not open";
+    return ClickThrough(menu, parts.mid(1), path);
+  }
+
+  // The entries of a menu-bar menu ("Toys/Fun stuff") as shown, opened by
+  // clicking; the menus are closed again.
+  std::vector<SeenEntry> MenuEntries(const QString& path) {
+    std::vector<SeenEntry> out;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QMenuBar* bar = MenuBar();
+    QAction* top = Find(bar->actions(), parts.front());
+    if (!top || !top->menu()) return out;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    if (!WaitFor([&] { return menu->isVisible(); })) return out;
+    for (qsizetype i = 1; i < parts.size() && menu; ++i) {
+      QAction* sub = Find(menu->actions(), parts[i]);
+      if (!sub || !sub->menu()) {
+        menu = nullptr;
+        break;
+      }
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(sub).center());
+      QMenu* next = sub->menu();
+      if (!WaitFor([&] { return next->isVisible(); })) menu = nullptr;
+      else menu = next;
+    }
+    if (menu) out = Seen(*menu);
+    CloseMenus();
+    return out;
+  }
+
+  // Right-clicks `name` in the room's user list and chooses `caption` from
+  // the pop-up that opens.
+  ::testing::AssertionResult ChooseFromUserList(const QString& name, const QString& caption) {
+    return ChooseFromPopup(caption, [&] { RightClickUser(name); });
+  }
+  // The entries of the user list's pop-up for `name`; it closes unchosen.
+  std::vector<SeenEntry> UserListPopup(const QString& name) {
+    return PopupEntries([&] { RightClickUser(name); });
+  }
+
+  // Right-clicks the last occurrence of `word` in the chat display and
+  // chooses `caption` from the pop-up that opens.
+  ::testing::AssertionResult ChooseFromDisplay(const QString& word, const QString& caption) {
+    return ChooseFromPopup(caption, [&] { PressInDisplay(word, Qt::RightButton); });
+  }
+  std::vector<SeenEntry> DisplayPopup(const QString& word) {
+    return PopupEntries([&] { PressInDisplay(word, Qt::RightButton); });
+  }
+  // Left-clicks the last occurrence of `word` in the chat display.
+  void ClickInDisplay(const QString& word) { PressInDisplay(word, Qt::LeftButton); }
+  // Clicks the middle of the last occurrence of `word` in a text view (a
+  // PM window's display, the chat display).
+  static void ClickWord(QTextEdit& edit, const QString& word, Qt::MouseButton button = Qt::LeftButton) {
+    const int at = static_cast<int>(edit.document()->toPlainText().lastIndexOf(word));
+    ASSERT_GE(at, 0) << word.toStdString() << " is not in the text";
+    QTextCursor c(edit.document());
+    c.setPosition(at + static_cast<int>(word.size()) / 2);
+    edit.setTextCursor(c);
+    edit.ensureCursorVisible();
+    const QPoint p = edit.cursorRect(c).center();
+    QTest::mousePress(edit.viewport(), button, Qt::NoModifier, p);
+    QTest::mouseRelease(edit.viewport(), button, Qt::NoModifier, p);
+  }
+
+  // Types `line` into the input box and presses Enter.
+  void Type(const QString& line) {
+    InputRichEdit* input = form_.Richedit2;
+    input->setFocus();
+    QTest::keyClicks(input, line);
+    QTest::keyClick(input, Qt::Key_Return);
+  }
+  // Presses a key on the main window (or on `target`).
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr) {
+    QTest::keyClick(target ? target : static_cast<QWidget*>(&form_), key, modifiers);
+  }
+
+  // Clicks the button captioned `caption` in `window` (a push button, tool
+  // button, check box or radio button).
+  static ::testing::AssertionResult Click(QWidget& window, const QString& caption) {
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+      if (CaptionText(b->text()) != caption) continue;
+      if (!b->isVisible() || !b->isEnabled())
+        return ::testing::AssertionFailure() << caption.toStdString() << " is hidden or disabled";
+      QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no button " << caption.toStdString();
+  }
+
+ private:
+  struct Answer {
+    QString button;
+    std::optional<QString> text;
+  };
+
+  static QAction* Find(const QList<QAction*>& actions, const QString& caption) {
+    for (QAction* a : actions)
+      if (!a->isSeparator() && CaptionText(a->text()) == caption) return a;
+    return nullptr;
+  }
+  static std::vector<SeenEntry> Seen(const QMenu& menu) {
+    std::vector<SeenEntry> out;
+    for (QAction* a : menu.actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      out.push_back({CaptionText(a->text()), a->isEnabled(), a->isChecked()});
+    }
+    return out;
+  }
+  static void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // Clicks down the sub-menus of `menu` named by `rest` and then the entry.
+  ::testing::AssertionResult ClickThrough(QMenu* menu, const QStringList& rest, const QString& path) {
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+      QAction* a = Find(menu->actions(), rest[i]);
+      if (!a) {
+        CloseMenus();
+        return ::testing::AssertionFailure() << "no entry " << rest[i].toStdString() << " in " << path.toStdString();
+      }
+      if (!a->isVisible() || !a->isEnabled()) {
+        CloseMenus();
+        return ::testing::AssertionFailure() << path.toStdString() << ": " << rest[i].toStdString()
+                                             << (a->isVisible() ? " is disabled" : " is hidden");
+      }
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      if (i + 1 == rest.size()) break;
+      QMenu* next = a->menu();
+      if (!next || !WaitFor([&] { return next->isVisible(); })) {
+        CloseMenus();
+        return ::testing::AssertionFailure() << rest[i].toStdString() << " opened no menu";
+      }
+      menu = next;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Runs `open` (a right click) and clicks `caption` in the pop-up that
+  // opens; the pop-up runs its own event loop, so the click comes from a
+  // timer inside it.
+  ::testing::AssertionResult ChooseFromPopup(const QString& caption, const std::function<void()>& open) {
+    QString problem = QStringLiteral("no pop-up opened");
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible()) return;
+      poll.stop();
+      opened = true;
+      QAction* a = Find(menu->actions(), caption);
+      if (!a) problem = QStringLiteral("no entry ") + caption;
+      else if (!a->isVisible() || !a->isEnabled()) problem = caption + QStringLiteral(" is disabled");
+      else problem.clear();
+      if (problem.isEmpty()) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      else menu->close();
+    });
+    poll.start();
+    open();
+    WaitFor([&] { return opened; }, 5000);
+    poll.stop();
+    CloseMenus();
+    if (!problem.isEmpty()) return ::testing::AssertionFailure() << problem.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
+  std::vector<SeenEntry> PopupEntries(const std::function<void()>& open) {
+    std::vector<SeenEntry> out;
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible()) return;
+      poll.stop();
+      opened = true;
+      out = Seen(*menu);
+      menu->close();
+    });
+    poll.start();
+    open();
+    WaitFor([&] { return opened; }, 5000);
+    poll.stop();
+    return out;
+  }
+
+  // A right click on `name` in the main user list: the press selects it,
+  // the release brings the context menu (sent as the window system sends
+  // it when the press did not already bring one).
+  void RightClickUser(const QString& name) {
+    UserListBox& list = form_.UserListPanel->ListBox1();
+    const int row = list.model().RowOf(name.toStdString());
+    ASSERT_GE(row, 0) << name.toStdString() << " is not in the user list";
+    const QModelIndex index = list.model().index(row);
+    list.scrollTo(index);
+    const QPoint p = list.visualRect(index).center();
+    QTest::mousePress(list.viewport(), Qt::RightButton, {}, p);
+    QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, p);
+    if (!QApplication::activePopupWidget()) {
+      QContextMenuEvent menu_event(QContextMenuEvent::Mouse, p, list.viewport()->mapToGlobal(p));
+      QApplication::sendEvent(list.viewport(), &menu_event);
+    }
+  }
+
+  void PressInDisplay(const QString& word, Qt::MouseButton button) { ClickWord(*form_.Richedit1, word, button); }
+
+  void AnswerModal() {
+    if (answers_.empty()) {
+      answerer_.stop();
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || QApplication::activePopupWidget()) return;
+    const Answer answer = answers_.front();
+    if (answer.text) {
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) input->setTextValue(*answer.text);
+      else if (auto* line = modal->findChild<QLineEdit*>()) line->setText(*answer.text);
+    }
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
+      if (CaptionText(b->text()) != answer.button || !b->isVisible()) continue;
+      answers_.pop_front();
+      QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+      return;
+    }
+  }
+
+  TForm1& form_;
+  std::deque<Answer> answers_;
+  QTimer answerer_;
+};
+
+}  // namespace zorbit::testing
