@@ -53,6 +53,7 @@ ShareListResult FetchShareList(const ShareListJob& job, const CancelToken& cance
     if (cancel.Cancelled()) return result;
     if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(CancelToken::kPollMs)) {
       const QByteArray bytes = socket.readAll();
+      if (job.received) *job.received += bytes.size();
       idle.restart();
       if (!reader.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         result.error = "listing too long";
@@ -95,6 +96,7 @@ DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& can
     result.outcome = cancel.Cancelled() ? DownloadResult::kCancelled : DownloadResult::kConnectFailed;
     return result;
   }
+  if (job.progress) job.progress->connected = true;
   const std::string asked = SafeDownloadName(job.name);
   if (!Send(socket, ShareFileRequest(asked))) {
     result.outcome = DownloadResult::kConnectFailed;

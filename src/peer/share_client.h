@@ -22,6 +22,9 @@ struct ShareListJob {
   std::string host;
   std::uint16_t port = 0;
   int timeout_ms = 20000;
+  // Bytes of the listing read so far (optional), for "Reading In FileShare
+  // Data..." while it arrives.
+  std::shared_ptr<std::atomic<std::int64_t>> received;
 };
 
 struct ShareListResult {
@@ -36,6 +39,7 @@ ShareListResult FetchShareList(const ShareListJob& job, const CancelToken& cance
 struct DownloadProgress {
   std::atomic<std::int64_t> received{0};  // every byte, header included
   std::atomic<std::int64_t> size{-1};     // announced size, -1 until known
+  std::atomic<bool> connected{false};     // the sharer took the connection
 };
 
 struct DownloadJob {

@@ -6,12 +6,16 @@
 
 namespace zorbit {
 
-ShareServer::ShareServer(std::string shared_folder)
-    : PeerListener(kMaxConnections, kIdleMs), folder_(std::move(shared_folder)) {}
+ShareServer::ShareServer(std::string shared_folder, std::string log_file)
+    : PeerListener(kMaxConnections, kIdleMs), folder_(std::move(shared_folder)), log_file_(std::move(log_file)) {}
 
 ShareServer::~ShareServer() { Stop(); }
 
 void ShareServer::Accepted(QTcpSocket* socket) {
+  if (!log_file_.empty()) {
+    QFile log(QString::fromLocal8Bit(log_file_.data(), static_cast<qsizetype>(log_file_.size())));
+    if (!log.exists()) log.open(QIODevice::WriteOnly);
+  }
   serving_[socket].protocol = std::make_unique<ShareConnection>(folder_);
   connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
   connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { Pump(socket); });

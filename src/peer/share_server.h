@@ -24,7 +24,9 @@ class ShareServer : public PeerListener {
   static constexpr qint64 kBlock = 256 * 1024;
   static constexpr qint64 kAhead = 1024 * 1024;
 
-  explicit ShareServer(std::string shared_folder);
+  // `log_file` (when given) is made, empty, on the first connection: the
+  // file share's log, which holds no lines.
+  explicit ShareServer(std::string shared_folder, std::string log_file = {});
   ~ShareServer() override;
 
  signals:
@@ -47,6 +49,7 @@ class ShareServer : public PeerListener {
   void Finish(QTcpSocket* socket);
 
   std::string folder_;
+  std::string log_file_;
   std::map<QTcpSocket*, Serving> serving_;  // the server's thread only
 };
 

@@ -38,10 +38,13 @@ std::string ConvertAddresses(std::string_view text, const HostResolver& resolve)
       continue;
     }
     const std::size_t host_at = FindNoCase(address, host);
-    out.append("http://" + ip + address.substr(host_at + host.size()));
+    out.append(address.substr(0, host_at) + ip + address.substr(host_at + host.size()));
   }
   out.append(text.substr(pos));
-  return out;
+  // Last, over the whole text: every "http://" goes and every "www." becomes
+  // "http://", so a converted "http://www.host" reads "http://" + address
+  // and a converted "http://host" the bare address.
+  return ReplaceText(RemoveText(out, "http://"), "www.", "http://");
 }
 
 std::string ResolveIpv4(const std::string& host) {

@@ -14,7 +14,9 @@ std::string IdCheckRequest(std::string_view id, const WebEndpoint& server, std::
          "Accept-Language: en-us\r\n"
          "User-Agent: Mozilla/4.0 (compatible; MSIE 5.01; Windows 98)\r\n"
          "Host: " + HostLine(server) + "\r\n"
-         "Cookie: B=qmtar7wx318j9&b=2; C=mg=1; " + HttpHeaderValue(cookie) + ";\r\n\r\n";
+         "Cookie: B=qmtar7wx318j9&b=2; C=mg=1; " + HttpHeaderValue(cookie) + ";\r\n\r\n" +
+         // The service expects the login cookie once more after the head.
+         HttpHeaderValue(cookie) + "\r\n\r\n";
 }
 
 std::string IdCheckVerdict(std::string_view answer, std::string_view id) {

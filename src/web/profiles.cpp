@@ -144,6 +144,16 @@ std::string FetchFailureText(int outcome, int status, int failure) {
   return "failed";
 }
 
+namespace {
+
+// The fetch's byte count hook: hands the count to `received`, if any.
+std::function<void(std::size_t)> CountInto(const ReceivedBytes& received) {
+  if (!received) return {};
+  return [received](std::size_t n) { received->store(n); };
+}
+
+}  // namespace
+
 WebFetchOutcome RunPageFetch(const PageFetch& fetch, const CancelToken& cancel) {
   HttpFetchJob job;
   job.host = fetch.server.host;
@@ -152,6 +162,7 @@ WebFetchOutcome RunPageFetch(const PageFetch& fetch, const CancelToken& cancel) 
   job.connect_ms = fetch.connect_ms;
   job.overall_ms = fetch.overall_ms;
   job.limits.max_body = kMaxPageBytes;
+  job.on_received = CountInto(fetch.received);
   const HttpFetchResult answer = FetchHttp(job, cancel);
   WebFetchOutcome out;
   if (answer.answered() && answer.status == 200) {
@@ -177,6 +188,7 @@ WebFetchOutcome RunPictureFetch(const PictureFetch& fetch, const CancelToken& ca
   job.connect_ms = fetch.connect_ms;
   job.overall_ms = fetch.overall_ms;
   job.limits.max_body = kMaxPictureBytes;
+  job.on_received = CountInto(fetch.received);
   const HttpFetchResult answer = FetchHttp(job, cancel);
   if (!answer.answered() || answer.status != 200) {
     out.error = FetchFailureText(static_cast<int>(answer.outcome), answer.status, static_cast<int>(answer.failure));

@@ -8,6 +8,8 @@
 // through PathInFolder (safe names, the resolved path in its folder). A
 // picture is kept only from a complete 200 answer that decodes as a
 // picture, written under ".$$$" and renamed, byte for byte.
+#include <atomic>
+#include <memory>
 #include <QtGlobal>
 
 #include <string>
@@ -65,11 +67,16 @@ struct WebFetchOutcome {
   std::string error;
 };
 
+// Optional on a fetch: the answer bytes received so far, written by the
+// fetching thread, for a status line that shows them growing.
+using ReceivedBytes = std::shared_ptr<std::atomic<std::size_t>>;
+
 struct PageFetch {
   WebEndpoint server;
   std::string request;
   int connect_ms = 10000;
   int overall_ms = 20000;
+  ReceivedBytes received;
 };
 // The body of a complete 200 answer, or the reason why not.
 WebFetchOutcome RunPageFetch(const PageFetch& fetch, const CancelToken& cancel);
@@ -79,6 +86,7 @@ struct PictureFetch {
   std::string path;     // where the picture goes
   int connect_ms = 10000;
   int overall_ms = 20000;
+  ReceivedBytes received;
 };
 WebFetchOutcome RunPictureFetch(const PictureFetch& fetch, const CancelToken& cancel);
 

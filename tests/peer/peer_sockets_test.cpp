@@ -67,7 +67,7 @@ TEST_F(ShareSocketsTest, ListsAndDownloadsByteForByte) {
   ShareServer server(Shared());
   ASSERT_TRUE(server.Start(0, QHostAddress::LocalHost)) << server.error();
 
-  const ShareListResult list = RunAside(&FetchShareList, ShareListJob{"127.0.0.1", server.port(), 20000});
+  const ShareListResult list = RunAside(&FetchShareList, ShareListJob{"127.0.0.1", server.port(), 20000, {}});
   ASSERT_TRUE(list.ok) << list.error;
   EXPECT_EQ(list.names, (std::vector<std::string>{"big.bin", "empty.txt"}));
 

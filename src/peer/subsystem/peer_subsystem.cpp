@@ -64,6 +64,8 @@ PeerSubsystem::PeerSubsystem(SettingsHub& hub, PmPort& pms, const ServerConfig& 
   });
   progress_timer_.setInterval(100);  // about ten progress updates a second
   connect(&progress_timer_, &QTimer::timeout, this, &PeerSubsystem::ShowProgress);
+  list_timer_.setInterval(100);
+  connect(&list_timer_, &QTimer::timeout, this, &PeerSubsystem::ShowListReading);
 }
 
 PeerSubsystem::~PeerSubsystem() { Close(); }
@@ -111,6 +113,7 @@ void PeerSubsystem::Close() {
   download_job_ = 0;
   list_job_ = 0;
   progress_timer_.stop();
+  list_timer_.stop();
   draw_client_.Disconnect();
   SetFileShareOn(false);
   SetDrawingOn(false);
@@ -129,7 +132,7 @@ bool PeerSubsystem::SetFileShareOn(bool on) {
     emit chatLine("Server Shut Down");
     return true;
   }
-  auto server = std::make_unique<ShareServer>(shared_);
+  auto server = std::make_unique<ShareServer>(shared_, AppDir() + "/FileServerlog.txt");
   connect(server.get(), &ShareServer::sending, this,
           [this](const std::string& path) { emit chatLine("Now Sending File " + path + ".."); });
   connect(server.get(), &ShareServer::sent, this,
@@ -260,9 +263,14 @@ void PeerSubsystem::RequestList(const std::string& manual) {
   listing_.clear();
   emit listingChanged();
   emit transferStatus("Contact Made!");
-  list_job_ = jobs_.Start(ShareListJob{remote_.host, remote_.port}, &FetchShareList,
+  list_received_ = std::make_shared<std::atomic<std::int64_t>>(0);
+  list_seen_ = 0;
+  list_timer_.start();
+  list_job_ = jobs_.Start(ShareListJob{remote_.host, remote_.port, 20000, list_received_}, &FetchShareList,
                           [this](JobOutcome<ShareListResult> out) {
                             list_job_ = 0;
+                            list_timer_.stop();
+                            ShowListReading();
                             if (!out.ok() || !out.result.ok) {
                               emit transferStatus("Error Connecting To Remote Machine: " +
                                                   (out.ok() ? out.result.error : out.error));
@@ -275,10 +283,18 @@ void PeerSubsystem::RequestList(const std::string& manual) {
                           });
 }
 
+// "Reading In FileShare Data..." whenever more of the listing has arrived.
+void PeerSubsystem::ShowListReading() {
+  if (!list_received_ || *list_received_ <= list_seen_) return;
+  list_seen_ = *list_received_;
+  emit transferStatus("Reading In FileShare Data...");
+}
+
 void PeerSubsystem::Download(const std::string& listed) {
   if (listed.empty() || remote_.host.empty() || download_job_) return;
   download_name_ = listed;
   progress_ = std::make_shared<DownloadProgress>();
+  told_connected_ = false;
   download_started_ms_ = NowMs();
   emit transferStatus("Attempting to download " + listed);
   emit transferButtons(false, true, false, true);
@@ -309,6 +325,10 @@ void PeerSubsystem::CancelDownload() {
 
 void PeerSubsystem::ShowProgress() {
   if (!progress_) return;
+  if (progress_->connected && !told_connected_) {
+    told_connected_ = true;
+    emit transferStatus("Connected attempting to download " + download_name_);
+  }
   const std::int64_t received = progress_->received.load();
   const std::int64_t size = progress_->size.load();
   if (size < 0) return;

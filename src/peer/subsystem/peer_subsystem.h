@@ -123,6 +123,7 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   void Refused(PeerService service, const std::string& owner) override;
 
   void ShowProgress();
+  void ShowListReading();
   std::string OwnId() const { return own_id_ ? own_id_() : std::string(); }
 
   SettingsHub& hub_;
@@ -144,6 +145,11 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   WorkerJobs::JobId list_job_ = 0;
   WorkerJobs::JobId download_job_ = 0;
   std::shared_ptr<DownloadProgress> progress_;
+  bool told_connected_ = false;  // "Connected attempting to download " shown
+  // The listing's bytes so far (written by its job) and those already told.
+  std::shared_ptr<std::atomic<std::int64_t>> list_received_;
+  std::int64_t list_seen_ = 0;
+  QTimer list_timer_;
   std::string download_name_;
   QTimer progress_timer_;
   std::int64_t download_started_ms_ = 0;

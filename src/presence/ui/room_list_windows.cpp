@@ -79,6 +79,13 @@ void RoomListsWindow::SetHosts(const std::vector<std::string>& hosts, const std:
   hosts_->setEditText(current.isEmpty() ? FromCp1252(default_text) : current);
 }
 
+void RoomListsWindow::AddHostOnTop(const std::string& host) {
+  const QString text = FromCp1252(host);
+  if (hosts_->findText(text) >= 0) return;
+  hosts_->insertItem(0, text);
+  hosts_->setEditText(text);
+}
+
 std::string RoomListsWindow::HostText() const { return ToCp1252(hosts_->currentText()); }
 void RoomListsWindow::SetHostText(const std::string& text) { hosts_->setEditText(FromCp1252(text)); }
 

@@ -40,12 +40,15 @@ class RoomListsWindow : public QWidget {
   void SetRefreshEnabled(bool enabled);
   // The host box: its list and, when it is empty, its text.
   void SetHosts(const std::vector<std::string>& hosts, const std::string& default_text);
+  // "Refresh": a host the list does not hold yet goes in at its top.
+  void AddHostOnTop(const std::string& host);
   std::string HostText() const;
   void SetHostText(const std::string& text);
 
   QListWidget& Categories() { return *categories_; }
   QListWidget& Rooms() { return *rooms_; }
   QPushButton& RefreshButton() { return *refresh_; }
+  const QComboBox& HostBox() const { return *hosts_; }
 
  signals:
   void refreshClicked();

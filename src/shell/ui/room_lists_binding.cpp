@@ -41,8 +41,9 @@ void ShellApp::BindRoomLists() {
       w->SetRooms(Texts(rl.rooms()));
       connect(w, &RoomListsWindow::shown, this, [w, &rl] { rl.RoomListsShown(w->HostText()); });
       connect(w, &RoomListsWindow::refreshClicked, this, [this, w, &rl] {
-        rl.Refresh(w->HostText());
-        w->SetHosts(lists_.serverRooms.lines(), rl.server().host);
+        const std::string host = w->HostText();
+        rl.Refresh(host);
+        if (lists_.serverRooms.Contains(host)) w->AddHostOnTop(host);
       });
       connect(w, &RoomListsWindow::categoryActivated, this,
               [w, &rl](int row) { rl.CategoryChosen(row, w->HostText()); });

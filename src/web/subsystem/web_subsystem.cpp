@@ -77,6 +77,30 @@ WebSubsystem::WebSubsystem(SettingsHub& hub, web::WebServices services, QObject*
       avatars_(std::make_unique<web::AvatarDownloads>(*jobs_, AppDir(), services_)) {
   connect(avatars_.get(), &web::AvatarDownloads::status, this, &WebSubsystem::statusText);
   hub_.Subscribe(this, SettingsGroup::kConnection, [this] { ApplySettings(); });
+  progress_timer_.setInterval(100);
+  connect(&progress_timer_, &QTimer::timeout, this, &WebSubsystem::ShowProgress);
+}
+
+web::ReceivedBytes WebSubsystem::WatchProgress(std::function<std::string(std::size_t)> text) {
+  auto received = std::make_shared<std::atomic<std::size_t>>(0);
+  progress_.push_back({received, 0, std::move(text)});
+  progress_timer_.start();
+  return received;
+}
+
+void WebSubsystem::ShowProgress() {
+  for (Progress& p : progress_) {
+    const std::size_t now = p.received->load();
+    if (now == p.shown) continue;
+    p.shown = now;
+    emit statusText(p.text(now));
+  }
+}
+
+void WebSubsystem::EndProgress(const web::ReceivedBytes& received) {
+  ShowProgress();
+  std::erase_if(progress_, [&](const Progress& p) { return p.received == received; });
+  if (progress_.empty()) progress_timer_.stop();
 }
 
 WebSubsystem::~WebSubsystem() { Close(); }
@@ -213,7 +237,13 @@ void WebSubsystem::FetchProfile(const std::string& id, int mode) {
     if (web::FileExists(jpg) || web::FileExists(bmp)) return;
   }
   const std::uint64_t ticket = mode == 1 ? Count() : 0;
-  jobs_->Start(ProfileFetch(id), &web::RunPageFetch, [this, id, mode, ticket](JobOutcome<web::WebFetchOutcome> out) {
+  web::PageFetch fetch = ProfileFetch(id);
+  const web::ReceivedBytes received = WatchProgress(
+      [](std::size_t n) { return "Connected reading data in... " + std::to_string(n) + " Bytes... "; });
+  fetch.received = received;
+  jobs_->Start(std::move(fetch), &web::RunPageFetch,
+               [this, id, mode, ticket, received](JobOutcome<web::WebFetchOutcome> out) {
+    EndProgress(received);
     const std::string body = out.ok() && out.result.ok ? web::ProfileBody(out.result.text) : std::string();
     if (!out.ok() || !out.result.ok) {
       Uncount(ticket);
@@ -244,8 +274,12 @@ void WebSubsystem::FetchPicture(const std::string& id, const std::string& addres
     Uncount(ticket);
     return;
   }
-  web::PictureFetch fetch{address, path, connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPictureFetch, [this, address, ticket, id](JobOutcome<web::WebFetchOutcome> out) {
+  const web::ReceivedBytes received =
+      WatchProgress([](std::size_t n) { return "Image Downloaded For Quick Pic: " + std::to_string(n); });
+  web::PictureFetch fetch{address, path, connect_ms_, overall_ms_, received};
+  jobs_->Start(std::move(fetch), &web::RunPictureFetch,
+               [this, address, ticket, id, received](JobOutcome<web::WebFetchOutcome> out) {
+    EndProgress(received);
     Uncount(ticket);
     if (out.ok() && out.result.ok) {
       web::WebAddress parts;
@@ -296,7 +330,7 @@ void WebSubsystem::Browse(const std::string& address) {
     emit statusText("That address cannot be browsed: " + web::ShownText(address));
     return;
   }
-  web::PageFetch fetch{{parts.host, parts.port}, web::AddressRequest(parts), connect_ms_, overall_ms_};
+  web::PageFetch fetch{{parts.host, parts.port}, web::AddressRequest(parts), connect_ms_, overall_ms_, {}};
   jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, url](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit statusText("Page " + web::ShownText(url) + " not fetched: " +
@@ -309,7 +343,7 @@ void WebSubsystem::Browse(const std::string& address) {
 
 web::PageFetch WebSubsystem::ProfileFetch(const std::string& id) const {
   return {services_.profile, web::ProfileRequest(id, services_.profile, hub_.settings().cookie), connect_ms_,
-          overall_ms_};
+          overall_ms_, {}};
 }
 
 void WebSubsystem::ShowProfilePage(const std::string& page) {
@@ -352,10 +386,12 @@ void WebSubsystem::FetchImage(const std::string& url) {
     emit statusText("That picture address cannot be downloaded.");
     return;
   }
-  web::PictureFetch fetch{address, path, connect_ms_, overall_ms_};
-  jobs_->Start(std::move(fetch), &web::RunPictureFetch, [this](JobOutcome<web::WebFetchOutcome> out) {
+  const web::ReceivedBytes received =
+      WatchProgress([](std::size_t n) { return "Downloaded Data For Image: " + std::to_string(n); });
+  web::PictureFetch fetch{address, path, connect_ms_, overall_ms_, received};
+  jobs_->Start(std::move(fetch), &web::RunPictureFetch, [this, received](JobOutcome<web::WebFetchOutcome> out) {
+    EndProgress(received);
     if (out.ok() && out.result.ok) {
-      emit statusText("Downloaded Data For Image: " + web::ShownText(out.result.text));
       emit pictureReady(out.result.text);
     } else {
       emit statusText("Image download failed: " + (out.ok() ? out.result.error : std::string("failed")));
@@ -367,7 +403,7 @@ void WebSubsystem::CheckId(const std::string& id) {
   if (closed_ || id.empty()) return;
   emit idCheckStatus("Checking.... ");
   web::PageFetch fetch{services_.account, web::IdCheckRequest(id, services_.account, hub_.settings().cookie),
-                       connect_ms_, overall_ms_};
+                       connect_ms_, overall_ms_, {}};
   jobs_->Start(std::move(fetch), &web::RunPageFetch, [this, id](JobOutcome<web::WebFetchOutcome> out) {
     if (!out.ok() || !out.result.ok) {
       emit idCheckStatus("Check failed: " + (out.ok() ? out.result.error : std::string("failed")));

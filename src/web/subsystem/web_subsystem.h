@@ -7,8 +7,10 @@
 // shown in the chat display or posted to the room, status texts, and the
 // files the profile viewer and the picture viewer show.
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,6 +129,12 @@ class WebSubsystem : public QObject {
   void ShowProfilePage(const std::string& page);
   std::uint64_t Count();
   std::string OwnId() const;
+  // A fetch's answer bytes shown in the status line while they arrive:
+  // `text` makes the line from the count. Returns the counter to give the
+  // fetch; EndProgress shows the last count and stops watching it.
+  web::ReceivedBytes WatchProgress(std::function<std::string(std::size_t)> text);
+  void EndProgress(const web::ReceivedBytes& received);
+  void ShowProgress();
 
   SettingsHub& hub_;
   web::WebServices services_;
@@ -142,6 +150,13 @@ class WebSubsystem : public QObject {
   bool run_active_ = false;
   bool closed_ = false;
   bool auto_retrieve_ = false;
+  struct Progress {
+    web::ReceivedBytes received;
+    std::size_t shown = 0;
+    std::function<std::string(std::size_t)> text;
+  };
+  std::vector<Progress> progress_;
+  QTimer progress_timer_;
 };
 
 }  // namespace zorbit

@@ -204,11 +204,11 @@ TEST_F(AutomationRunningTest, AnImportedButtonDatabaseShowsItsButtons) {
   WriteAppFile("yahelite.ini", "[Main]\r\nx=1\r\n[userbuttons]\r\ncount=2\r\nb1=Hello!\\nhi all\r\nb2=Later\\nbye all\r\n");
   StartBoth();
   ASSERT_NE(other_, nullptr);
-  ASSERT_TRUE(root().commands().Run("import buttons"));
-  auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("ButtonImportDialog"));
-  ASSERT_NE(dialog, nullptr);
-  dialog->selectFile(QString::fromStdString(dir_.File("yahelite.ini")));
-  static_cast<QDialog*>(dialog)->accept();  // QDialog::accept is public
+  // The notice about what is imported, then the file chosen in the dialog.
+  person().WillAnswer(QStringLiteral("OK"));
+  person().WillAnswer(QStringLiteral("Open"), QString::fromStdString(dir_.File("yahelite.ini")));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Import Buttons")));
+  ASSERT_TRUE(WaitFor([&] { return person().Answered(); })) << Person::ModalState();
   ButtonBarWidget* bar = Bar();
   ASSERT_TRUE(WaitFor([&] { return bar->button(1)->text() == QStringLiteral("2.Hello!"); }));
   EXPECT_EQ(bar->button(0)->text(), QStringLiteral("1.Mine"));

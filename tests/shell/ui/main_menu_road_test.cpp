@@ -25,6 +25,8 @@ struct MenuRow {
   // The entry's effect (waited for).
   bool (*done)(MainMenuRoad&);
 };
+// ctest lists the row by its caption.
+inline void PrintTo(const MenuRow& row, std::ostream* os) { *os << row.path; }
 
 class MainMenuRoad : public RunningClientTest {
  public:

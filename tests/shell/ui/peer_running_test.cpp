@@ -15,6 +15,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "peer/share_wire.h"
 #include "peer/ui/file_transfer_window.h"
 #include "peer/ui/pictionary_window.h"
@@ -23,6 +26,8 @@
 
 namespace zorbit::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string RandomBytes(std::size_t n) {
   std::string s(n, '\0');
@@ -77,7 +82,7 @@ TEST_F(PeerRunningTest, TwoClientsGrantAccessListAndDownloadFromEachOther) {
   WriteFile(dir_.File("Shared/song.bin"), song);
   WriteFile(dir_.File("Shared/notes.txt"), "notes");
   WriteFile(dir_.File("other/Shared/hers.txt"), "her file");
-  Menu("Enable FileShare")->trigger();
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("FileShare/Enable FileShare")));
   ASSERT_TRUE(root().peer().fileShareOn());
   EXPECT_TRUE(WaitFor([&] { return Shown().find("Server Now Active On Port ") != std::string::npos; }));
   ASSERT_TRUE(OtherPeer().SetFileShareOn(true));
@@ -104,26 +109,33 @@ TEST_F(PeerRunningTest, TwoClientsGrantAccessListAndDownloadFromEachOther) {
   other.RequestList();
   ASSERT_TRUE(WaitFor([&] { return other.listing().size() == 2; }));
   EXPECT_EQ(other.listing(), (std::vector<std::string>{"notes.txt", "song.bin"}));
+  // The sharer's log file is there, empty.
+  EXPECT_TRUE(fs::exists(dir_.File("FileServerlog.txt")));
+  EXPECT_EQ(ReadFile(dir_.File("FileServerlog.txt")), "");
   other.Download("song.bin");
   ASSERT_TRUE(WaitFor([&] { return finished; }, 60000));
   EXPECT_TRUE(ok) << statuses.back();
   EXPECT_EQ(statuses.back(), "File Succesfully Downloaded!");
+  const auto said = [&](const std::string& text) { return std::find(statuses.begin(), statuses.end(), text); };
+  EXPECT_LT(said("Reading In FileShare Data..."), said("Finished Reading In FileShare Data!"));
+  EXPECT_LT(said("Attempting to download song.bin"), said("Connected attempting to download song.bin"));
+  EXPECT_NE(said("Connected attempting to download song.bin"), statuses.end());
   EXPECT_TRUE(progressed);
   EXPECT_EQ(ReadFile(dir_.File("other/Downloads/song.bin")), song);
   EXPECT_TRUE(WaitFor([&] { return Shown().find("File song.bin Has now been sent.") != std::string::npos; }));
 
   // The client's user asks back through the user menu and its window.
-  form().UserListPanel->RunActionFor(UserMenuAction::kFileTransfer, {"other"});
+  ASSERT_TRUE(person().ChooseFromUserList(QStringLiteral("other"), QStringLiteral("FileTransfer")));
   FileTransferWindow* w = TransferWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("FileTransfer Status For: other"));
-  w->RequestButton().click();
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Request Permission/IP")));
   ASSERT_TRUE(WaitFor([&] { return w->ListButton().isEnabled(); }));
   EXPECT_EQ(w->Status(), "Access Granted, You may now request a share listing.");
-  w->ListButton().click();
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Get Users FileShare List")));
   ASSERT_TRUE(WaitFor([&] { return w->Names().count() == 1 && w->DownloadButton().isEnabled(); }));
   w->Names().setCurrentRow(0);
-  w->DownloadButton().click();
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Download Highlighted File")));
   ASSERT_TRUE(WaitFor([&] { return w->Status() == "File Succesfully Downloaded!"; }));
   EXPECT_EQ(w->Progress().value(), w->Progress().maximum());
   EXPECT_EQ(ReadFile(dir_.File("Downloads/hers.txt")), "her file");

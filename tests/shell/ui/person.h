@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +66,18 @@ class Person {
     answerer_.start();
   }
   bool Answered() const { return answers_.empty(); }
+  // The open modal windows and their buttons ("-" marks a disabled one),
+  // for a failure message.
+  static std::string ModalState() {
+    std::string out;
+    for (QWidget* w : ModalWindows()) {
+      out += std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\":";
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible()) out += " [" + CaptionText(b->text()).toStdString() + (b->isEnabled() ? "]" : "-]");
+      out += "\n";
+    }
+    return out.empty() ? "no modal window" : out;
+  }
 
   // The main window's menu bar (inside its top widget).
   QMenuBar* MenuBar() const {
@@ -297,22 +310,40 @@ class Person {
 
   void PressInDisplay(const QString& word, Qt::MouseButton button) { ClickWord(*form_.Richedit1, word, button); }
 
+  // The open modal windows, the active one first.
+  static std::vector<QWidget*> ModalWindows() {
+    std::vector<QWidget*> out;
+    if (QWidget* active = QApplication::activeModalWidget()) out.push_back(active);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowModality() != Qt::NonModal && (out.empty() || w != out.front())) out.push_back(w);
+    return out;
+  }
+
   void AnswerModal() {
     if (answers_.empty()) {
       answerer_.stop();
       return;
     }
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || QApplication::activePopupWidget()) return;
+    if (!QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
     const Answer answer = answers_.front();
-    if (answer.text) {
-      if (auto* input = qobject_cast<QInputDialog*>(modal)) input->setTextValue(*answer.text);
-      else if (auto* line = modal->findChild<QLineEdit*>()) line->setText(*answer.text);
-    }
-    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
-      if (CaptionText(b->text()) != answer.button || !b->isVisible()) continue;
+    // The first open modal window with a button of that caption.
+    for (QWidget* modal : ModalWindows()) {
+      if (!modal->isVisible()) continue;
+      QAbstractButton* button = nullptr;
+      for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+        if (CaptionText(b->text()) == answer.button && b->isVisible()) button = b;
+      if (!button) continue;
+      // The text first: a dialog may enable its button only once it has one.
+      if (answer.text) {
+        // A file dialog gets the name typed into its file name field.
+        if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+          if (name->text() != *answer.text) name->setText(*answer.text);
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) input->setTextValue(*answer.text);
+        else if (auto* line = modal->findChild<QLineEdit*>()) line->setText(*answer.text);
+      }
+      if (!button->isEnabled()) return;  // tried again on the next tick
       answers_.pop_front();
-      QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+      QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
       return;
     }
   }

@@ -150,19 +150,20 @@ TEST_F(RoomListsRunningTest, BadDirectoryAnswersKeepTheLists) {
   for (const char* a : answers) {
     answer = a;
     w->SetHostText(host);
-    w->RefreshButton().click();
+    ASSERT_TRUE(Person::Click(*w, QStringLiteral("Refresh")));
     EXPECT_FALSE(w->RefreshButton().isEnabled());
     ASSERT_TRUE(WaitFor([&] { return w->RefreshButton().isEnabled(); })) << a;
     EXPECT_EQ(w->PanelText(), "No Room List Received, Lists Unchanged") << a;
     EXPECT_EQ(Rows(w->Categories())[1], kHangouts);
   }
-  // The hosts tried are kept for the host box.
+  // The hosts tried are kept for the host box, a new one at its top.
   EXPECT_TRUE(hub().lists().serverRooms.Contains(host));
+  EXPECT_EQ(w->HostBox().itemText(0).toStdString(), host);
   // Nobody listening: the lists stay and the panel says so.
   const quint16 closed = hostile.serverPort();
   hostile.close();
   w->SetHostText("127.0.0.1:" + std::to_string(closed));
-  w->RefreshButton().click();
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Refresh")));
   ASSERT_TRUE(WaitFor([&] { return w->RefreshButton().isEnabled(); }));
   EXPECT_EQ(w->PanelText(), "Unable To Connect To 127.0.0.1");
   EXPECT_EQ(w->Categories().count(), 4);

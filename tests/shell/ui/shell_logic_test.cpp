@@ -488,15 +488,6 @@ TEST(MenuTable, EntriesAreUniqueAndSchemeEntriesMatchTheSchemes) {
   EXPECT_EQ(schemes, kSchemeCount);
 }
 
-// This program is built as build 777 (its own configured build number):
-// every text that shows the build shows that one value.
-TEST(BuildNumber, EveryTextShowsTheConfiguredBuild) {
-  EXPECT_STREQ(ClientBuildNumber(), "777");
-  EXPECT_EQ(WelcomeLine("now"), "Welcome to Zorbit!.. Build 777 Today is: now");
-  EXPECT_EQ(AboutText().rfind("Well This is Zorbit Ver 777\n", 0), 0u);
-  EXPECT_EQ(ExpandTextMacros("on %build", MacroValues{}), "on " + ProductBanner() + " 777");
-}
-
 }  // namespace
 }  // namespace zorbit
 

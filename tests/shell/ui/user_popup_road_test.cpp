@@ -23,6 +23,8 @@ struct PopupRow {
   // The entry's effect (waited for).
   bool (*done)(UserPopupRoad&);
 };
+// ctest lists the row by its caption.
+inline void PrintTo(const PopupRow& row, std::ostream* os) { *os << row.caption; }
 
 class UserPopupRoad : public RunningClientTest {
  public:
@@ -134,6 +136,29 @@ TEST_F(UserPopupRoad, EveryEntryIsEnabledButTheCloneEntriesWithoutATag) {
     EXPECT_EQ(entries[i].enabled, !clone) << entries[i].caption.toStdString();
   }
   EXPECT_EQ(entries.back().caption, QStringLiteral("Clone Users Fade"));
+}
+
+// The chat display's user menu (a right click on a name in the chat text)
+// offers the same entries, and they act on the name clicked.
+TEST_F(UserPopupRoad, TheDisplaysUserMenuActsOnTheNameClicked) {
+  StartBoth();
+  ASSERT_NE(other_user_, nullptr);
+  other_user_->Say("hello from the other side");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("hello from the other side") != std::string::npos; }));
+  const std::vector<SeenEntry> entries = person().DisplayPopup(QStringLiteral("other:"));
+  ASSERT_EQ(entries.size(), 22u);
+  EXPECT_EQ(entries.front().caption, QStringLiteral("Action for user other"));
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    const bool clone = entries[i].caption.startsWith(QStringLiteral("Clone Users Fade"));
+    EXPECT_EQ(entries[i].enabled, !clone) << entries[i].caption.toStdString();
+  }
+  ASSERT_TRUE(person().ChooseFromDisplay(QStringLiteral("other:"), QStringLiteral("Ignore User")));
+  EXPECT_TRUE(WaitFor([&] { return root().filters().IsIgnored("other"); }));
+  // A word that names nobody opens the display's own menu.
+  const std::vector<SeenEntry> general = person().DisplayPopup(QStringLiteral("side"));
+  std::vector<QString> captions;
+  for (const SeenEntry& e : general) captions.push_back(e.caption);
+  EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Copy"), QStringLiteral("Select All"), QStringLiteral("Find")}));
 }
 
 }  // namespace

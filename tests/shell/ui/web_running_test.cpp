@@ -47,6 +47,13 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 class WebRunningTest : public RunningClientTest {
  protected:
+  // Every status line the web subsystem shows from now on.
+  const std::vector<std::string>& WebStatuses() {
+    QObject::connect(&root().web(), &WebSubsystem::statusText, &root().web(),
+                     [this](const std::string& text) { web_statuses_.push_back(text); });
+    return web_statuses_;
+  }
+  std::vector<std::string> web_statuses_;
   void Enter(const std::string& text) {
     form().Richedit2->setPlainText(QString::fromStdString(text));
     QTest::keyClick(form().Richedit2, Qt::Key_Return);
@@ -112,17 +119,27 @@ TEST_F(WebRunningTest, AddressConversionPostsTheAddressesToTheRoom) {
   SecondUser& other = JoinSecondUser();
   Enter("/url see http://www.localhost/page and www.no-such-host.invalid/x");
   EXPECT_TRUE(WaitFor([&] {
-    return other.Received("see http://127.0.0.1/page and www.no-such-host.invalid/x");
+    return other.Received("see http://127.0.0.1/page and http://no-such-host.invalid/x");
   }, 60000)) << Shown();
 }
 
 TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
   StartLoggedIn();
   ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string>& statuses = WebStatuses();
   Enter("/profile pic>user_1");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Home("ProfilePics/user_1.jpg")); }));
   ASSERT_TRUE(Settled());
   EXPECT_EQ(form().StatusText(), "Profile photos/user_1.jpg Loaded!");
+  // The page's and the picture's bytes were counted in the status line.
+  const auto shown = [&](const std::string& start, const std::string& end) {
+    return std::any_of(statuses.begin(), statuses.end(), [&](const std::string& t) {
+      return t.size() > start.size() + end.size() && t.starts_with(start) && t.ends_with(end) &&
+             std::isdigit(static_cast<unsigned char>(t[start.size()]));
+    });
+  };
+  EXPECT_TRUE(shown("Connected reading data in... ", " Bytes... "));
+  EXPECT_TRUE(shown("Image Downloaded For Quick Pic: ", ""));
   Enter("/profile pic>user_1");  // cached: no request
   ASSERT_TRUE(Settled());
   EXPECT_EQ(server_->web_pages().Requests("/user_1"), 1);
@@ -196,22 +213,18 @@ TEST_F(WebRunningTest, APictureLinkOpensInTheViewer) {
   const std::string url = "http://127.0.0.1:" + std::to_string(server_->web_port()) + "/photos/snap.jpg";
   other.Say("look " + url);
   ASSERT_TRUE(WaitFor([&] { return ShownHas("photos/snap.jpg"); }));
-  TMyRichEdit& edit = *form().Richedit1;
-  const int at = edit.document()->toPlainText().lastIndexOf(QStringLiteral("snap.jpg"));
-  ASSERT_GE(at, 0);
-  QTextCursor c(edit.document());
-  c.setPosition(at + 2);
-  edit.setTextCursor(c);
-  edit.ensureCursorVisible();
-  const QPoint p = edit.cursorRect(c).center();
-  QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
-  QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  const std::vector<std::string>& statuses = WebStatuses();
+  person().ClickInDisplay(QStringLiteral("snap.jpg"));
   QuickPicViewer* viewer = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     viewer = qobject_cast<QuickPicViewer*>(form().SecondaryWindow("TForm42"));
     return viewer && viewer->isVisible() && viewer->HasPicture();
   })) << form().StatusText();
   EXPECT_TRUE(fs::exists(Home("Cache/snap.jpg")));
+  // The byte count was shown as the picture came in, the whole answer last.
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back().rfind("Downloaded Data For Image: ", 0), 0u) << statuses.back();
+  EXPECT_GT(std::stoul(statuses.back().substr(27)), fs::file_size(Home("Cache/snap.jpg")));
 }
 
 TEST_F(WebRunningTest, AnotherClientsAvatarShowsBesideItsLines) {
