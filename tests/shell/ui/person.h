@@ -241,11 +241,10 @@ class Person {
     return ::testing::AssertionSuccess();
   }
 
-  // Runs `open` (a right click) and clicks `caption` in the pop-up that
-  // opens; the pop-up runs its own event loop, so the click comes from a
-  // timer inside it.
-  ::testing::AssertionResult ChooseFromPopup(const QString& caption, const std::function<void()>& open) {
-    QString problem = QStringLiteral("no pop-up opened");
+  // Runs `open` (a right click) and then `inside` on the pop-up that opens.
+  // The pop-up runs its own event loop, so `inside` runs from a timer in it;
+  // `inside` chooses an entry or closes the menu. False: no pop-up opened.
+  static bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu&)>& inside) {
     bool opened = false;
     QTimer poll;
     poll.setInterval(5);
@@ -254,39 +253,38 @@ class Person {
       if (!menu || !menu->isVisible()) return;
       poll.stop();
       opened = true;
-      QAction* a = Find(menu->actions(), caption);
-      if (!a) problem = QStringLiteral("no entry ") + caption;
-      else if (!a->isVisible() || !a->isEnabled()) problem = caption + QStringLiteral(" is disabled");
-      else problem.clear();
-      if (problem.isEmpty()) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-      else menu->close();
+      inside(*menu);
     });
     poll.start();
     open();
     WaitFor([&] { return opened; }, 5000);
     poll.stop();
     CloseMenus();
+    return opened;
+  }
+
+  // Clicks `caption` in the pop-up `open` brings.
+  ::testing::AssertionResult ChooseFromPopup(const QString& caption, const std::function<void()>& open) {
+    QString problem;
+    const bool opened = WithPopup(open, [&](QMenu& menu) {
+      QAction* a = Find(menu.actions(), caption);
+      if (!a) problem = QStringLiteral("no entry ") + caption;
+      else if (!a->isVisible() || !a->isEnabled()) problem = caption + QStringLiteral(" is disabled");
+      if (problem.isEmpty()) QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(a).center());
+      else menu.close();
+    });
+    if (!opened) return ::testing::AssertionFailure() << "no pop-up opened";
     if (!problem.isEmpty()) return ::testing::AssertionFailure() << problem.toStdString();
     return ::testing::AssertionSuccess();
   }
 
+  // The entries of the pop-up `open` brings; it closes unchosen.
   std::vector<SeenEntry> PopupEntries(const std::function<void()>& open) {
     std::vector<SeenEntry> out;
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu || !menu->isVisible()) return;
-      poll.stop();
-      opened = true;
-      out = Seen(*menu);
-      menu->close();
+    WithPopup(open, [&](QMenu& menu) {
+      out = Seen(menu);
+      menu.close();
     });
-    poll.start();
-    open();
-    WaitFor([&] { return opened; }, 5000);
-    poll.stop();
     return out;
   }
 

@@ -105,6 +105,18 @@ std::vector<PopupRow> UserPopupRoad::Rows() {
   };
 }
 
+// A user menu for "other" as shown: its title, then 21 entries, every one
+// enabled but the two clone entries (the user has no fade or alt tag).
+void ExpectUserEntries(const std::vector<SeenEntry>& entries) {
+  ASSERT_EQ(entries.size(), 22u);
+  EXPECT_EQ(entries.front().caption, QStringLiteral("Action for user other"));
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    const bool clone = entries[i].caption.startsWith(QStringLiteral("Clone Users Fade"));
+    EXPECT_EQ(entries[i].enabled, !clone) << entries[i].caption.toStdString();
+  }
+  EXPECT_EQ(entries.back().caption, QStringLiteral("Clone Users Fade"));
+}
+
 class UserPopupRow : public UserPopupRoad, public ::testing::WithParamInterface<PopupRow> {};
 
 TEST_P(UserPopupRow, ChoosingTheEntryHasItsEffect) {
@@ -128,14 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, UserPopupRow, ::testing::ValuesIn(UserPopupRoa
 TEST_F(UserPopupRoad, EveryEntryIsEnabledButTheCloneEntriesWithoutATag) {
   StartBoth();
   ASSERT_NE(other_user_, nullptr);
-  const std::vector<SeenEntry> entries = person().UserListPopup(QStringLiteral("other"));
-  ASSERT_EQ(entries.size(), 22u);
-  EXPECT_EQ(entries.front().caption, QStringLiteral("Action for user other"));
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    const bool clone = entries[i].caption.startsWith(QStringLiteral("Clone Users Fade"));
-    EXPECT_EQ(entries[i].enabled, !clone) << entries[i].caption.toStdString();
-  }
-  EXPECT_EQ(entries.back().caption, QStringLiteral("Clone Users Fade"));
+  ExpectUserEntries(person().UserListPopup(QStringLiteral("other")));
 }
 
 // The chat display's user menu (a right click on a name in the chat text)
@@ -145,13 +150,7 @@ TEST_F(UserPopupRoad, TheDisplaysUserMenuActsOnTheNameClicked) {
   ASSERT_NE(other_user_, nullptr);
   other_user_->Say("hello from the other side");
   ASSERT_TRUE(WaitFor([&] { return Shown().find("hello from the other side") != std::string::npos; }));
-  const std::vector<SeenEntry> entries = person().DisplayPopup(QStringLiteral("other:"));
-  ASSERT_EQ(entries.size(), 22u);
-  EXPECT_EQ(entries.front().caption, QStringLiteral("Action for user other"));
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    const bool clone = entries[i].caption.startsWith(QStringLiteral("Clone Users Fade"));
-    EXPECT_EQ(entries[i].enabled, !clone) << entries[i].caption.toStdString();
-  }
+  ExpectUserEntries(person().DisplayPopup(QStringLiteral("other:")));
   ASSERT_TRUE(person().ChooseFromDisplay(QStringLiteral("other:"), QStringLiteral("Ignore User")));
   EXPECT_TRUE(WaitFor([&] { return root().filters().IsIgnored("other"); }));
   // A word that names nobody opens the display's own menu.
