@@ -77,7 +77,11 @@ std::vector<PopupRow> UserPopupRoad::Rows() {
       {"Add to Never Ignore", [](R& t) { t.person().WillAnswer("Yes"); },
        [](R& t) { return t.app_->lists().neverIgnore.Contains("other"); }},
       {"Add As Buddy", none, [](R& t) { return t.root().buddies().IsBuddy("other"); }},
-      {"Remove Buddy", [](R& t) { t.root().buddies().AddFromMenu("other"); },
+      {"Remove Buddy",
+       [](R& t) {
+         ASSERT_TRUE(t.person().ChooseFromUserList(QStringLiteral("other"), QStringLiteral("Add As Buddy")));
+         ASSERT_TRUE(WaitFor([&] { return t.root().buddies().IsBuddy("other"); }));
+       },
        [](R& t) { return !t.root().buddies().IsBuddy("other"); }},
       {"Assign Custom Name", [](R& t) { t.person().WillAnswer("OK", QStringLiteral("Otto")); },
        [](R& t) {  // the alias is kept in lower case
@@ -100,7 +104,11 @@ std::vector<PopupRow> UserPopupRoad::Rows() {
        }},
       {"Log User", none, [](R& t) { return t.Visible("TForm23"); }},
       {"Follow User", none, [](R& t) { return t.other_user_->Received("Now Following User other!"); }},
-      {"Follow User Off", [](R& t) { t.root().room().session().FollowUser("other"); },
+      {"Follow User Off",
+       [](R& t) {
+         ASSERT_TRUE(t.person().ChooseFromUserList(QStringLiteral("other"), QStringLiteral("Follow User")));
+         ASSERT_TRUE(WaitFor([&] { return t.other_user_->Received("Now Following User other!"); }));
+       },
        [](R& t) { return t.other_user_->Received("No longer following user: other!"); }},
   };
 }
