@@ -126,6 +126,10 @@ bool SplitAddress(std::string_view address, WebAddress& out) {
   return true;
 }
 
+std::string WithScheme(const std::string& address) {
+  return LowerAscii(address.substr(0, 7)) == "http://" ? address : "http://" + address;
+}
+
 std::string AddressRequest(const WebAddress& address) {
   return "GET /" + address.path + " HTTP/1.0\r\nHost: " + HostLine({address.host, address.port}) + "\r\n\r\n";
 }

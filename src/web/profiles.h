@@ -56,6 +56,8 @@ struct WebAddress {
   std::string path;  // without the leading "/"
 };
 bool SplitAddress(std::string_view address, WebAddress& out);
+// `address` with "http://" in front unless it starts with it (any case).
+std::string WithScheme(const std::string& address);
 // A plain GET of an address split by SplitAddress (whose checks keep blanks
 // and control characters out of the request line).
 std::string AddressRequest(const WebAddress& address);

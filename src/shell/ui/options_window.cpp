@@ -106,9 +106,16 @@ void OptionsForm::Build() {
     });
     remember(label, box, [this, box, field] { box->setValue(model_.*field); });
   };
-  auto text = [&](const char* tab, const char* label, std::string M::*field) {
+  // A text field; `captioned` false: a field alone on its row (under the
+  // tick box it belongs to), `label` only naming it.
+  auto text = [&](const char* tab, const char* label, std::string M::*field, bool captioned = true) {
     auto* edit = new QLineEdit;
-    form(tab)->addRow(Q(label), edit);
+    if (captioned) {
+      form(tab)->addRow(Q(label), edit);
+    } else {
+      edit->setAccessibleName(Q(label));
+      form(tab)->addRow(edit);
+    }
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& t) {
       if (!loading_) model_.*field = ToCp1252(t);
     });
@@ -175,22 +182,12 @@ void OptionsForm::Build() {
   action("Layout", "Move Font Bar To Bottom", [this] { model_.fontBarDock = "Bottom"; emit effect(FX::kFontBarBottom); });
 
   // PM Settings.
-  // Each answer's text box sits under its tick box.
-  auto answer_box = [&](const char* key, std::string M::*field) {
-    auto* edit = new QLineEdit;
-    edit->setAccessibleName(Q(key));
-    form("PM Settings")->addRow(edit);
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& t) {
-      if (!loading_) model_.*field = ToCp1252(t);
-    });
-    remember(key, edit, [this, edit, field] { edit->setText(FromCp1252(model_.*field)); });
-  };
   check("PM Settings", "PM's Enabled", &M::pmsEnabled);
   check("PM Settings", "Accept PMs from friends only", &M::pmFriendsOnly);
   check("PM Settings", "Reject non friends  PM's with message:", &M::rejectNonFriendPms);
-  answer_box("Rejection Text", &M::pmRejectText);
+  text("PM Settings", "Rejection Text", &M::pmRejectText, false);
   check("PM Settings", "When PM's are Disabled, Return a PM saying...", &M::replyWhenPmsDisabled);
-  answer_box("Disabled Text", &M::pmDisabledText);
+  text("PM Settings", "Disabled Text", &M::pmDisabledText, false);
   check("PM Settings", "DeflectPM ", &M::deflectPm);
   check("PM Settings", "If an incoming PM is detected (detects that a user is typing a message) tell them to stop...",
         &M::incomingPmWarning);

@@ -114,6 +114,8 @@ void WebSubsystem::Close() {
   run_users_.clear();
   open_run_fetches_.clear();
   run_active_ = false;
+  progress_.clear();
+  progress_timer_.stop();
 }
 
 void WebSubsystem::ApplySettings() {
@@ -324,7 +326,7 @@ void WebSubsystem::ViewAdultProfile(const std::string& id) {
 
 void WebSubsystem::Browse(const std::string& address) {
   if (closed_ || address.empty()) return;
-  const std::string url = web::LowerAscii(address.substr(0, 7)) == "http://" ? address : "http://" + address;
+  const std::string url = web::WithScheme(address);
   web::WebAddress parts;
   if (!web::SplitAddress(url, parts)) {
     emit statusText("That address cannot be browsed: " + web::ShownText(address));
@@ -378,7 +380,7 @@ void WebSubsystem::UserEntered(const std::string& id) {
 
 void WebSubsystem::FetchImage(const std::string& url) {
   if (closed_) return;
-  const std::string address = web::LowerAscii(url.substr(0, 7)) == "http://" ? url : "http://" + url;
+  const std::string address = web::WithScheme(url);
   web::WebAddress parts;
   const std::string name = web::SplitAddress(address, parts) ? parts.path.substr(parts.path.rfind('/') + 1) : "";
   const std::string path = web::PathInFolder(Folder("Cache"), name);
