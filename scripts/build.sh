@@ -10,6 +10,9 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # The test programs use precompiled headers; ccache caches their objects
 # only with these relaxations (see ccache's manual on precompiled headers).
+# ccache hashes the checksum the compiler launcher writes beside each
+# precompiled header instead of the header, which names the clone's folder.
+export CCACHE_PCH_EXTSUM=${CCACHE_PCH_EXTSUM:-true}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 # Qt's test module defines the test's source and build folders for
 # QFINDTESTDATA, which no test uses; left in the hash they would make every
