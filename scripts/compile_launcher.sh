@@ -14,15 +14,23 @@ set -u
 export LC_ALL=C
 ccache=$1; shift
 
-out= dep= header=0 prev=
+# ccache makes the paths of the options it knows relative, but hashes what
+# follows -Xclang as it stands; clang's precompiled header is named there
+# (-Xclang -include-pch -Xclang /clone/build/...). Such paths inside the
+# working folder are passed relative to it, so they read the same in every
+# clone.
+args=() out= dep= header=0 prev=
 for a in "$@"; do
   case $prev in
     -o) out=$a ;;
     -MF) dep=$a ;;
+    -Xclang) [[ $a == "$PWD"/* ]] && a=${a#"$PWD"/} ;;
   esac
   [ "$prev" = -x ] && [ "$a" = c++-header ] && header=1
+  args+=("$a")
   prev=$a
 done
+set -- "${args[@]}"
 
 if [ "$header" = 0 ] || [ -z "$out" ]; then
   exec "$ccache" "$@"
@@ -43,8 +51,10 @@ base=${base%/}
     [ -n "$base" ] && a=${a//"$base"/}
     printf '%s\n' "$a"
   done
-  # The dependency file lists "target: header header \" over many lines.
-  tr -s ' \\' '\n\n' <"$dep" | sed -e '1d' -e '/^$/d' | sort -u |
+  # The dependency file lists "target: header header \" over many lines,
+  # relative or absolute as the compiler or ccache wrote it.
+  tr -s ' \\' '\n\n' <"$dep" | sed -e '1d' -e '/^$/d' |
+    xargs -r -d '\n' realpath -s -m | sort -u |
     xargs -r -d '\n' sha256sum | sed -e "s|  ${base:-//}/|  |"
 } | sha256sum >"$out.sum.tmp" && mv -f "$out.sum.tmp" "$out.sum"
 exit 0
