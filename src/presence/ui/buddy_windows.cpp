@@ -85,6 +85,7 @@ AwaySettingsWindow::AwaySettingsWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   choice_ = new QComboBox(this);
   for (const char* item : kAwayChoices) choice_->addItem(QString::fromLatin1(item));
   custom_ = new QLineEdit(this);
+  custom_->setObjectName(QStringLiteral("CustomAway"));
   enter_ = new QLineEdit(this);
   enter_on_ = new QCheckBox(QStringLiteral("Room Enter Message"), this);
   leave_ = new QLineEdit(this);

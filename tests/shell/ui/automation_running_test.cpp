@@ -46,10 +46,8 @@ class AutomationRunningTest : public RunningClientTest {
       return LinkResult::kContinue;
     });
   }
-  void Enter(const std::string& text) {
-    form().Richedit2->setPlainText(QString::fromStdString(text));
-    QTest::keyClick(form().Richedit2, Qt::Key_Return);
-  }
+  // The line typed in the input box and sent with Enter.
+  void Enter(const std::string& text) { person().Type(QString::fromStdString(text)); }
   // Both clients have seen everything sent before: a line each way (texts
   // unlike each other, or the repeat filter would hold them back).
   void Settle(const std::string& tag) {
@@ -130,7 +128,7 @@ TEST_F(AutomationRunningTest, ScriptedFriendIsGreetedAndAnsweredOnce) {
 // ticker, one at a time.
 TEST_F(AutomationRunningTest, CustomGreetingAndTheMonitors) {
   StartLoggedIn([](SettingsModel& s) { s.greetBuddyOnEnter = true; });
-  ASSERT_TRUE(root().commands().Run("custom messages setup"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Format/AI Options/Custom Messages Setup")));
   auto* window = qobject_cast<TextFieldsWindow*>(form().SecondaryWindow("TCustomMessages"));
   ASSERT_NE(window, nullptr);
   window->field(4)->setText(QStringLiteral("Howdy"));
@@ -154,13 +152,13 @@ TEST_F(AutomationRunningTest, CustomGreetingAndTheMonitors) {
   // Qt's session-bus thread can leave allocations behind at exit.
   root().automation().SetMediaPlayers(std::make_unique<NoMediaPlayers>());
   form().SetStatusText("ticking along", StatusTone::kNormal);
-  zorbit->trigger();
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Zorbit Monitor")));
   ASSERT_TRUE(WaitFor([&] { return shows("ticking along "); }));
-  winamp->trigger();
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Winamp Monitor")));
   EXPECT_FALSE(zorbit->isChecked());
   const std::string player = root().automation().WinampNow();
   ASSERT_TRUE(WaitFor([&] { return shows(player); })) << player;
-  winamp->trigger();
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Winamp Monitor")));
   EXPECT_FALSE(form().findChild<TickerWindow*>()->isVisible());
 }
 
@@ -173,28 +171,28 @@ TEST_F(AutomationRunningTest, ButtonsPostWhatTheyHold) {
   ButtonBarWidget* bar = Bar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->button(0)->text(), QStringLiteral("1."));
-  bar->pageBox()->setValue(11);
+  Person::TypeInto(*bar->pageBox(), QStringLiteral("11"));
   EXPECT_EQ(bar->button(0)->text(), QStringLiteral("11."));
   ASSERT_EQ(bar->button(4)->text(), QStringLiteral("15.Hi"));
-  bar->button(4)->click();
+  ASSERT_TRUE(Person::Click(*bar, QStringLiteral("15.Hi")));
   ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: hello from button 15") != std::string::npos; }))
       << other_lines_;
 
-  bar->button(2)->click();  // "13.": the editor
+  ASSERT_TRUE(Person::Click(*bar, QStringLiteral("13.")));  // empty: the editor
   auto* editor = form().findChild<ButtonEditorWindow*>();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(WaitFor([&] { return editor->isVisible(); }));
   EXPECT_EQ(editor->number(), 13);
-  editor->commandEdit()->setPlainText(QStringLiteral("typed by 13"));
-  editor->okButton()->click();  // no name: nothing saved, still open
+  Person::TypeInto(*editor->commandEdit(), QStringLiteral("typed by 13"));
+  QTest::mouseClick(editor->okButton(), Qt::LeftButton);  // no name: nothing saved, still open
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(bar->button(2)->text(), QStringLiteral("13."));
-  editor->nameEdit()->setText(QStringLiteral("Thirteen"));
-  editor->okButton()->click();
+  Person::TypeInto(*editor->nameEdit(), QStringLiteral("Thirteen"));
+  QTest::mouseClick(editor->okButton(), Qt::LeftButton);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(bar->button(2)->text(), QStringLiteral("13.Thirteen"));
   EXPECT_NE(ReadFile(dir_.File("Buttons.ini")).find("Command=typed by 13"), std::string::npos);
-  bar->button(2)->click();  // no CR: the command waits in the input box
+  ASSERT_TRUE(Person::Click(*bar, QStringLiteral("13.Thirteen")));  // no CR: the command waits in the input box
   EXPECT_EQ(form().Richedit2->toPlainText(), QStringLiteral("typed by 13"));
 }
 
@@ -219,14 +217,14 @@ TEST_F(AutomationRunningTest, AnImportedButtonDatabaseShowsItsButtons) {
       return b->text().startsWith(QStringLiteral("Loaded 2 Buttons From Yahelite's Button List, Time Taken: "));
     });
   }));
-  bar->button(1)->click();  // "Hello!" ends in "!": sent at once
+  ASSERT_TRUE(Person::Click(*bar, QStringLiteral("2.Hello!")));  // ends in "!": sent at once
   ASSERT_TRUE(WaitFor([&] { return other_lines_.find("demo: hi all") != std::string::npos; })) << other_lines_;
 }
 
 // F6 joins the room the HotKey Options window holds for it.
 TEST_F(AutomationRunningTest, QuickRoomKeyJoinsItsRoom) {
   StartLoggedIn([](SettingsModel& s) { s.hotKeysEnabled = true; });
-  ASSERT_TRUE(root().commands().Run("quick room hotkeys"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("View/Quick Room Hotkeys")));
   auto* window = qobject_cast<TextFieldsWindow*>(form().SecondaryWindow("THotKeyOptions"));
   ASSERT_NE(window, nullptr);
   window->field(0)->setText(QStringLiteral("Quick Nook:1"));
@@ -250,7 +248,7 @@ TEST_F(AutomationRunningTest, QuickRoomKeyJoinsItsRoom) {
 TEST_F(AutomationRunningTest, EmotesExpandForTheChosenUser) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
-  ASSERT_TRUE(root().commands().Run("emotes"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("View/Emotes")));
   auto* w = qobject_cast<EmotesWindow*>(form().SecondaryWindow("TEmotes"));
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->emoteList()->count(), 36);

@@ -4,6 +4,7 @@
 // remove and message their buddies, and post their away states.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -115,7 +116,7 @@ TEST_F(BuddiesRunningTest, TwoClientsAddEachOtherAndSeeEachOtherComeAndGo) {
   EXPECT_TRUE(Demo().online().Contains("other"));
   ASSERT_TRUE(WaitFor([&] { return Other().IsBuddy("demo") && Other().online().Contains("demo"); }));
   // The online window lists it.
-  ASSERT_TRUE(root().commands().Run("view online friends"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("View/Friends/View Online Friends")));
   auto* online = qobject_cast<OnlineFriendsWindow*>(form().SecondaryWindow("TForm12"));
   ASSERT_NE(online, nullptr);
   EXPECT_TRUE(online->isVisible());
@@ -131,7 +132,7 @@ TEST_F(BuddiesRunningTest, RequestsAreAskedOneAtATimeWithoutStoppingDispatch) {
   EXPECT_FALSE(box->isModal());
   EXPECT_EQ(box->text().toStdString(), "User other Has Requested That You Should Be His or Her Buddy, Do You Accept?");
   ASSERT_TRUE(WaitFor([&] { return Other().IsBuddy("demo"); }));  // the web edit's 200
-  box->button(QMessageBox::No)->click();
+  ASSERT_TRUE(Person::Click(*box, QStringLiteral("No")));
   ASSERT_TRUE(WaitFor([&] { return !Other().IsBuddy("demo"); }));
   EXPECT_TRUE(server_->buddies().BuddiesOf("other").empty());
   EXPECT_EQ(Prompt(), nullptr);
@@ -147,7 +148,7 @@ TEST_F(BuddiesRunningTest, RequestsAreAskedOneAtATimeWithoutStoppingDispatch) {
   EXPECT_EQ(Prompts(), 1);
   EXPECT_NE(Prompt()->text().toStdString().find("User asker0 "), std::string::npos);
   // Yes sends the acceptance; the next requester is asked.
-  Prompt()->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(Person::Click(*Prompt(), QStringLiteral("Yes")));
   ASSERT_TRUE(WaitFor([&] {
     const auto list = server_->buddies().BuddiesOf("demo");
     return std::find(list.begin(), list.end(), "asker0") != list.end();
@@ -168,7 +169,9 @@ TEST_F(BuddiesRunningTest, RequestsAreAskedOneAtATimeWithoutStoppingDispatch) {
 TEST_F(BuddiesRunningTest, CustomNamesRemovalAndGroupMessages) {
   StartBoth(ConnectionMode::kYmsg, [](devserver::DevServer& s) { s.buddies().SetBuddies("demo", "Chat:other\n"); });
   // Messenger "Add Buddy" with the id given: the local list only.
-  ASSERT_TRUE(root().commands().Run("add buddy", CommandCall{"other"}));
+  person().WillAnswer(QStringLiteral("OK"), QStringLiteral("other"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Add Buddy")));
+  ASSERT_TRUE(WaitFor([&] { return person().Answered(); })) << Person::ModalState();
   EXPECT_TRUE(Demo().IsBuddy("other"));
   EXPECT_NE(Shown().find("Request Sent For other To be added as a friend!"), std::string::npos);
 
@@ -212,38 +215,32 @@ TEST_F(BuddiesRunningTest, CustomNamesRemovalAndGroupMessages) {
 
 TEST_F(BuddiesRunningTest, AwayStatesPostTheirEmotesAndEnterComesBackOnce) {
   StartBoth();
-  ASSERT_TRUE(root().commands().Run("away settings"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Away/IM/PM/Greet/Other Settings")));
   auto* away = qobject_cast<AwaySettingsWindow*>(form().SecondaryWindow("TForm28"));
   ASSERT_NE(away, nullptr);
   ASSERT_TRUE(away->isVisible());
-  const int brb = away->AwayChoice().findText(QStringLiteral("Be Right Back"));
-  ASSERT_GE(brb, 0);
-  away->AwayChoice().setCurrentIndex(brb);
-  emit away->AwayChoice().activated(brb);
+  ASSERT_TRUE(Person::ChooseInBox(away->AwayChoice(), QStringLiteral("Be Right Back")));
   EXPECT_TRUE(Demo().away());
   EXPECT_TRUE(WaitFor([&] { return other_user_->Received("is away (Be Right Back)"); }));
   EXPECT_NE(Shown().find("demo is away (Be Right Back)"), std::string::npos);
 
   // Enter in the input box while away: "is back" once, then the line.
   for (const char* line : {"first line back", "second line back"}) {
-    form().Richedit2->setPlainText(QString::fromLatin1(line));
-    QTest::keyClick(form().Richedit2, Qt::Key_Return);
+    person().Type(QString::fromLatin1(line));
     EXPECT_TRUE(WaitFor([&] { return other_user_->Received(line); }));
   }
   EXPECT_FALSE(Demo().away());
   EXPECT_EQ(OtherShownCount("is back"), 1);
 
   // "Custom Away" posts the text typed in the window.
-  ASSERT_TRUE(root().commands().Run("away settings"));  // closes it
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Away/IM/PM/Greet/Other Settings")));  // closes it
   EXPECT_FALSE(away->isVisible());
-  ASSERT_TRUE(root().commands().Run("away settings"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Away/IM/PM/Greet/Other Settings")));
   hub().settings().customAway = "stored text";
-  away->SetValues({"out walking the dog", "default", false, "default", false, "/budlist", false});
-  const int custom = away->AwayChoice().findText(QStringLiteral("Custom Away"));
-  emit away->AwayChoice().activated(custom);
+  Person::TypeInto(*away->findChild<QLineEdit*>(QStringLiteral("CustomAway")), QStringLiteral("out walking the dog"));
+  ASSERT_TRUE(Person::ChooseInBox(away->AwayChoice(), QStringLiteral("Custom Away")));
   EXPECT_TRUE(WaitFor([&] { return other_user_->Received("is away (out walking the dog)"); }));
-  const int available = away->AwayChoice().findText(QStringLiteral("I'm Available"));
-  emit away->AwayChoice().activated(available);
+  ASSERT_TRUE(Person::ChooseInBox(away->AwayChoice(), QStringLiteral("I'm Available")));
   EXPECT_TRUE(WaitFor([&] { return other_user_->Received("is back (I'm Available)"); }));
   EXPECT_FALSE(Demo().away());
 }

@@ -13,6 +13,7 @@
 #include "commands/subsystem/commands_subsystem.h"
 #include "devserver/room_seed.h"
 #include "running_client.h"
+#include "state/list_files.h"
 
 namespace zorbit::testing {
 namespace {
@@ -32,11 +33,8 @@ class CommandsRunningTest : public RunningClientTest {
           return LinkResult::kContinue;
         });
   }
-  // The line as typed in the input box, sent with Enter.
-  void Enter(const std::string& text) {
-    form().Richedit2->setPlainText(QString::fromStdString(text));
-    QTest::keyClick(form().Richedit2, Qt::Key_Return);
-  }
+  // The line typed in the input box and sent with Enter.
+  void Enter(const std::string& text) { person().Type(QString::fromStdString(text)); }
   bool OtherGot(const std::string& text) const {
     return std::any_of(other_lines_.begin(), other_lines_.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -152,21 +150,17 @@ TEST_F(CommandsRunningTest, RoomCommandsReachTheServer) {
 TEST_F(CommandsRunningTest, IgnoreOfAPatternCatchesTheRoomAndRefusesAnEmptyOne) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
-  std::vector<std::string> asked;
-  root().interpreter().SetPrompts(CommandPrompts{
-      .text = nullptr,
-      .yesNo = [&](const std::string& q) { asked.push_back(q); return true; },
-  });
   Enter("/ignore *");
   EXPECT_TRUE(WaitFor([&] { return ShownHas("an empty pattern would ignore everyone"); }));
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_FALSE(root().filters().IsIgnored("other"));
   EXPECT_TRUE(hub().settings().filterIdString.empty());
 
+  person().WillAnswer(QStringLiteral("Yes"));
   Enter("/ignore oth*");
-  EXPECT_TRUE(WaitFor([&] { return root().filters().IsIgnored("other"); }));
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_NE(asked[0].find("add \"oth\" to the permanent filter"), std::string::npos);
+  EXPECT_TRUE(WaitFor([&] { return root().filters().IsIgnored("other"); })) << Person::ModalState();
+  ASSERT_EQ(person().Questions().size(), 1u);
+  EXPECT_NE(person().Questions()[0].text.find("add \"oth\" to the permanent filter"), std::string::npos);
   EXPECT_EQ(hub().settings().filterIdString, "oth");
   EXPECT_FALSE(root().filters().IsIgnored(std::string(devserver::seed::kLoungeRegular)));
 }
@@ -183,16 +177,11 @@ TEST_F(CommandsRunningTest, ImSendsThePromptedText) {
         return LinkResult::kContinue;
       },
       -2000);
-  std::string caption;
-  root().interpreter().SetPrompts(CommandPrompts{
-      .text = [&](const std::string& c, const std::string&) -> std::optional<std::string> {
-        caption = c;
-        return std::string("psst, over here");
-      },
-      .yesNo = nullptr,
-  });
+  person().WillAnswer(QStringLiteral("OK"), QStringLiteral("psst, over here"));
   Enter("/im other ");
-  EXPECT_EQ(caption, "IM: other");
+  ASSERT_TRUE(WaitFor([&] { return person().Answered(); })) << Person::ModalState();
+  EXPECT_EQ(person().Questions()[0].caption, "IM: other");
+  EXPECT_EQ(person().Questions()[0].text, "Message To User other");
   EXPECT_TRUE(WaitFor([&] {
     return std::any_of(pms.begin(), pms.end(), [](const std::string& l) { return l.find("psst, over here") != std::string::npos; });
   }));
@@ -230,11 +219,15 @@ TEST_F(CommandsRunningTest, MainWindowCommandsActOnTheWindow) {
   EXPECT_EQ(form().StatusText(), "");
   EXPECT_EQ(Shown().find("something was blocked"), std::string::npos);
 
+  other_->Say("a line for the chat log");
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("a line for the chat log"); }));
   Enter("/save");
   auto* save = form().findChild<QFileDialog*>(QStringLiteral("SaveChatTextDialog"));
   ASSERT_NE(save, nullptr);
   EXPECT_TRUE(save->selectedFiles().value(0).endsWith(QStringLiteral("ChatLog.txt")));
-  save->reject();
+  person().WillAnswer(QStringLiteral("Save"), QString::fromStdString(dir_.File("saved chat.txt")));
+  ASSERT_TRUE(WaitFor([&] { return person().Answered(); })) << Person::ModalState();
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(dir_.File("saved chat.txt")).find("a line for the chat log") != std::string::npos; }));
 
   other_->Say("a line worth logging");
   ASSERT_TRUE(WaitFor([&] { return ShownHas("a line worth logging"); }));
@@ -242,6 +235,65 @@ TEST_F(CommandsRunningTest, MainWindowCommandsActOnTheWindow) {
   QWidget* logger = form().SecondaryWindow("TForm23");
   ASSERT_NE(logger, nullptr);
   EXPECT_TRUE(logger->isVisible());
+}
+
+// The rest of the command table, typed: each row's line and what shows
+// that it did its work.
+TEST_F(CommandsRunningTest, EveryOtherTypedCommandDoesItsWork) {
+  StartBoth();
+  ASSERT_NE(other_, nullptr);
+  std::vector<std::string> pms;
+  other_->root->incoming().Add(
+      LineStage::kReceived, "test pms",
+      [&](LineContext& c) {
+        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.text);
+        return LinkResult::kContinue;
+      },
+      -2000);
+  const auto pm_got = [&](const std::string& text) {
+    return std::any_of(pms.begin(), pms.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  const auto egg_banner = [&] { return form().findChild<QLabel*>(QStringLiteral("EggBanner")); };
+  const struct {
+    const char* typed;
+    std::function<void()> before;
+    std::function<bool()> done;
+  } rows[] = {
+      {"/wipe", [&] { form().SetStatusText("blocked: flood", StatusTone::kAlert); },
+       [&] { return form().StatusText().empty(); }},
+      {"/tagline", nullptr, [&] { return ShownHas("Tags.Txt does not exist.."); }},
+      {"/tagline", [&] { WriteFile(dir_.File("Tags.Txt"), "the only tag line\r\n"); },
+       [&] { return OtherGot("demo: the only tag line"); }},
+      {"/list females", nullptr, [&] { return OtherGot("All the Females: "); }},
+      {"/list unknowns", nullptr, [&] { return OtherGot("All the Unknowns: "); }},
+      {"/ts typed through ts", nullptr, [&] { return OtherGot("typed through ts"); }},
+      {"/pm other", [&] { person().WillAnswer(QStringLiteral("OK"), QStringLiteral("sent with pm")); },
+       [&] { return pm_got("sent with pm") && ShownHas("You tell other: sent with pm"); }},
+      {"/ignore other", nullptr, [&] { return root().filters().IsIgnored("other"); }},
+      // With the word list loaded by ticking "ABC".
+      {"/dictadd zorbitish",
+       [&] {
+         WriteFile(dir_.File(kDictionaryFile), "hello\r\nworld\r\n");
+         EXPECT_TRUE(Person::Click(form(), QStringLiteral("ABC")));
+       },
+       [&] { return form().Richedit2->Dictionary().Contains("zorbitish"); }},
+      {"/egg3", nullptr, [&] { return egg_banner() && egg_banner()->isVisible(); }},
+      {"/egg3", nullptr, [&] { return egg_banner() && !egg_banner()->isVisible(); }},
+      {"/drunk", nullptr, [&] { return form().windowOpacity() == 1.0; }},
+      {"/maxsecurity", [&] { hub().settings().cloneScan = false; }, [&] { return hub().settings().cloneScan; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    if (row.before) row.before();
+    Enter(row.typed);
+    EXPECT_TRUE(WaitFor(row.done)) << Person::ModalState() << "\n" << Shown();
+    EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty());
+  }
+  EXPECT_FALSE(OtherGot("demo: /")) << "a command must not go out as text";
+
+  // "/exit" closes the main window, as its menu entry does.
+  Enter("/exit");
+  EXPECT_TRUE(WaitFor([&] { return !form().isVisible(); }));
 }
 
 // The room's enter command runs through the same table: the second user's

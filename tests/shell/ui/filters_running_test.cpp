@@ -269,7 +269,7 @@ TEST_F(FiltersRunningTest, RepeatedBlocksIgnoreTheSenderAndAnAcceptedLineResetsT
     s.autoIgnore = true;
     s.autoIgnoreLimit = 3;
   });
-  ASSERT_TRUE(root().commands().Run("user report"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/User Report")));
   auto* stats = qobject_cast<UserStatsWindow*>(form().SecondaryWindow("TForm31"));
   ASSERT_TRUE(stats);
   const std::string flood = Repeat("ho", 40);
@@ -346,7 +346,7 @@ TEST_F(FiltersRunningTest, IgnoringFromTheUserMenuSilencesTheSecondUser) {
   ASSERT_TRUE(WaitFor([&] { return !arrived.empty() && arrived.back().find("can anybody hear me") != std::string::npos; }));
   EXPECT_EQ(Shown().find("can anybody hear me"), std::string::npos);
   // Double-clicking the id in "Users Ignored" takes it off again.
-  ASSERT_TRUE(root().commands().Run("users ignored"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("View/Users Ignored")));
   auto* window = qobject_cast<IgnoreListWindow*>(form().SecondaryWindow("TForm11"));
   ASSERT_TRUE(window);
   ASSERT_EQ(window->Ids(), std::vector<std::string>{"other"});
@@ -376,7 +376,7 @@ TEST_F(FiltersRunningTest, NeverIgnoredUsersAndImportsFollowTheIgnoreRules) {
 
 TEST_F(FiltersRunningTest, TheAntiBootPresetTightensTheFiltersAndLogsInAgain) {
   StartLoggedIn();
-  ASSERT_TRUE(root().commands().Run("antiboot mode"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Enable AntiBoot Mode")));
   const SettingsModel& s = hub().settings();
   EXPECT_EQ(s.floodLevel, 4);
   EXPECT_TRUE(s.smartFilter);

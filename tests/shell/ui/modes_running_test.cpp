@@ -115,25 +115,30 @@ TEST_F(ModesRunningTest, CrvnAdministrationRequestsShowTheirReplies) {
       {"/servstats", 172, "Total Connections: "},
       {"/admin demo", 160, " IP: 127.0.0.1 (user)"},
       {"/kick somebody", 160, "Server Message: You are not an administrator."},
+      {"/banuser somebody", 160, "Server Message: You are not an administrator."},
+      {"/unban somebody", 160, "Server Message: You are not an administrator."},
+      {"/makeadmin somebody", 160, "Server Message: You are not an administrator."},
+      {"/makemod somebody", 160, "Server Message: You are not an administrator."},
+      {"/banip 10.0.0.9", 160, "Server Message: You are not an administrator."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const int before = server_->crvn()->received(static_cast<std::uint8_t>(c.command));
-    EXPECT_FALSE(root().commands().RunCommandLine(c.typed).has_value());
+    person().Type(QString::fromLatin1(c.typed));
     EXPECT_TRUE(WaitFor([&] { return server_->crvn()->received(static_cast<std::uint8_t>(c.command)) == before + 1; }));
     EXPECT_TRUE(WaitFor([&] { return ShownHas(c.line); })) << Shown();
   }
-  // The keep-alive goes out as CRVN command 54.
-  root().connections().manager().SendKeepAlive();
+  // "/ping2": the keep-alive goes out as CRVN command 54.
+  person().Type(QStringLiteral("/ping2"));
   EXPECT_TRUE(WaitFor([&] { return server_->crvn()->received(54) == 1; }));
 }
 
 TEST_F(ModesRunningTest, YchtKeepAliveReachesTheServerAndDisconnectClosesTheSocket) {
   StartInRoom(ConnectionMode::kYcht);
   if (HasFatalFailure()) return;
-  root().connections().manager().SendKeepAlive();
+  person().Type(QStringLiteral("/ping2"));
   EXPECT_TRUE(WaitFor([&] { return server_->ycht()->received(98) == 1; }));
-  ASSERT_TRUE(root().commands().Run("disconnect"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Disconnect")));
   EXPECT_TRUE(WaitFor([&] {
     return root().connections().manager().YCHT().state() == QAbstractSocket::UnconnectedState &&
            server_->ycht()->logged_in() == 0;

@@ -24,7 +24,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 class PacketToolsRunningTest : public ModesClientTest {
  protected:
   PacketViewerWindow* OpenViewer() {
-    EXPECT_TRUE(root().commands().Run("view packets"));
+    EXPECT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Debug Options/View Y!Packets")));
     auto* w = qobject_cast<PacketViewerWindow*>(form().SecondaryWindow("TForm3"));
     EXPECT_NE(w, nullptr);
     if (w) {
@@ -62,7 +62,7 @@ TEST_F(PacketToolsRunningTest, ViewerShowsTheSessionAndADumpGoesBackByteForByte)
   EXPECT_NE(viewer->Text().find("(Chat Packet Main Room) [OutGoing]"), std::string::npos);
 
   // Pasted into the deconstructor, the dump is the packet again.
-  ASSERT_TRUE(root().commands().Run("packet deconstructor"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Debug Options/Packet DeConstructor")));
   auto* decon = qobject_cast<DeconstructorWindow*>(form().SecondaryWindow("TForm32"));
   ASSERT_NE(decon, nullptr);
   decon->SetInput(dump);

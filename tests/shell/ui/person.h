@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTextCursor>
@@ -66,6 +69,13 @@ class Person {
     answerer_.start();
   }
   bool Answered() const { return answers_.empty(); }
+  // The windows answered so far: caption and question (a message box's
+  // text, a prompt's label).
+  struct Question {
+    std::string caption;
+    std::string text;
+  };
+  const std::vector<Question>& Questions() const { return questions_; }
   // The open modal windows and their buttons ("-" marks a disabled one),
   // for a failure message.
   static std::string ModalState() {
@@ -144,6 +154,56 @@ class Person {
     return PopupEntries([&] { RightClickUser(name); });
   }
 
+  // Right-clicks the row showing `text` in a list or tree of another window
+  // (a friends list, a room list) and chooses `caption` from its pop-up.
+  static ::testing::AssertionResult ChooseFromList(QAbstractItemView& view, const QString& text,
+                                                   const QString& caption) {
+    return ChooseFromPopup(caption, [&] { RightClickRow(view, RowShowing(view, text)); });
+  }
+  static std::vector<SeenEntry> ListPopup(QAbstractItemView& view, const QString& text) {
+    return PopupEntries([&] { RightClickRow(view, RowShowing(view, text)); });
+  }
+
+  // Double-clicks the row showing `text` in a list or tree.
+  static ::testing::AssertionResult DoubleClickRow(QAbstractItemView& view, const QString& text) {
+    const QModelIndex index = RowShowing(view, text);
+    if (!index.isValid()) return ::testing::AssertionFailure() << "no row " << text.toStdString();
+    view.scrollTo(index);
+    const QPoint p = view.visualRect(index).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, p);
+    return ::testing::AssertionSuccess();
+  }
+  // Opens a choice box with a click and clicks its item `text`.
+  static ::testing::AssertionResult ChooseInBox(QComboBox& box, const QString& text) {
+    const int row = box.findText(text, Qt::MatchExactly);
+    if (row < 0) return ::testing::AssertionFailure() << "no item " << text.toStdString();
+    if (!box.isVisible() || !box.isEnabled()) return ::testing::AssertionFailure() << "the box is hidden or disabled";
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    QAbstractItemView* view = box.view();
+    if (!WaitFor([&] { return view->isVisible(); })) return ::testing::AssertionFailure() << "the box did not open";
+    const QModelIndex index = view->model()->index(row, box.modelColumn());
+    // The mouse travels from the box to the item (the pop-up ignores a
+    // release before the mouse has moved away from where it opened), and
+    // the list is scrolled to the item.
+    QTest::mouseMove(view->viewport(), view->viewport()->rect().center());
+    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    const QPoint p = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), p);
+    if (view->currentIndex() != index) return ::testing::AssertionFailure() << "the mouse is not on " << text.toStdString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    if (!WaitFor([&] { return !view->isVisible(); })) return ::testing::AssertionFailure() << "the box stayed open";
+    return ::testing::AssertionSuccess();
+  }
+  // Types `text` into a field (a line edit, an editable combo box) in
+  // place of what it held.
+  static void TypeInto(QWidget& field, const QString& text) {
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, text);
+  }
+
   // Right-clicks the last occurrence of `word` in the chat display and
   // chooses `caption` from the pop-up that opens.
   ::testing::AssertionResult ChooseFromDisplay(const QString& word, const QString& caption) {
@@ -175,9 +235,14 @@ class Person {
     QTest::keyClicks(input, line);
     QTest::keyClick(input, Qt::Key_Return);
   }
-  // Presses a key on the main window (or on `target`).
+  // Presses a key on the main window (or on `target`), whose window is
+  // made the active one first, as it is under a person's hands; the
+  // window's shortcuts see the key.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr) {
-    QTest::keyClick(target ? target : static_cast<QWidget*>(&form_), key, modifiers);
+    QWidget* w = target ? target : static_cast<QWidget*>(&form_);
+    w->window()->activateWindow();
+    WaitFor([&] { return w->window()->isActiveWindow(); }, 2000);
+    QTest::keyClick(w, key, modifiers);
   }
 
   // Clicks the button captioned `caption` in `window` (a push button, tool
@@ -216,10 +281,23 @@ class Person {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
+  // The entry of `actions` named by rest[i], or by rest[i] and the parts
+  // after it joined with "/" (a caption such as "Away/IM/PM/Greet/Other
+  // Settings"); `i` moves to the last part used.
+  static QAction* FindAt(const QList<QAction*>& actions, const QStringList& rest, qsizetype& i) {
+    for (qsizetype last = rest.size() - 1; last >= i; --last) {
+      if (QAction* a = Find(actions, rest.mid(i, last - i + 1).join(QLatin1Char('/')))) {
+        i = last;
+        return a;
+      }
+    }
+    return nullptr;
+  }
+
   // Clicks down the sub-menus of `menu` named by `rest` and then the entry.
   ::testing::AssertionResult ClickThrough(QMenu* menu, const QStringList& rest, const QString& path) {
     for (qsizetype i = 0; i < rest.size(); ++i) {
-      QAction* a = Find(menu->actions(), rest[i]);
+      QAction* a = FindAt(menu->actions(), rest, i);
       if (!a) {
         CloseMenus();
         return ::testing::AssertionFailure() << "no entry " << rest[i].toStdString() << " in " << path.toStdString();
@@ -264,7 +342,7 @@ class Person {
   }
 
   // Clicks `caption` in the pop-up `open` brings.
-  ::testing::AssertionResult ChooseFromPopup(const QString& caption, const std::function<void()>& open) {
+  static ::testing::AssertionResult ChooseFromPopup(const QString& caption, const std::function<void()>& open) {
     QString problem;
     const bool opened = WithPopup(open, [&](QMenu& menu) {
       QAction* a = Find(menu.actions(), caption);
@@ -279,7 +357,7 @@ class Person {
   }
 
   // The entries of the pop-up `open` brings; it closes unchosen.
-  std::vector<SeenEntry> PopupEntries(const std::function<void()>& open) {
+  static std::vector<SeenEntry> PopupEntries(const std::function<void()>& open) {
     std::vector<SeenEntry> out;
     WithPopup(open, [&](QMenu& menu) {
       out = Seen(menu);
@@ -288,21 +366,34 @@ class Person {
     return out;
   }
 
-  // A right click on `name` in the main user list: the press selects it,
-  // the release brings the context menu (sent as the window system sends
-  // it when the press did not already bring one).
+  // A right click on `name` in the main user list.
   void RightClickUser(const QString& name) {
     UserListBox& list = form_.UserListPanel->ListBox1();
     const int row = list.model().RowOf(name.toStdString());
     ASSERT_GE(row, 0) << name.toStdString() << " is not in the user list";
-    const QModelIndex index = list.model().index(row);
-    list.scrollTo(index);
-    const QPoint p = list.visualRect(index).center();
-    QTest::mousePress(list.viewport(), Qt::RightButton, {}, p);
-    QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, p);
+    RightClickRow(list, list.model().index(row));
+  }
+  // The first row of `view` (searched through a tree's branches) showing
+  // exactly `text`.
+  static QModelIndex RowShowing(const QAbstractItemView& view, const QString& text) {
+    QAbstractItemModel* model = view.model();
+    if (!model || model->rowCount() == 0) return {};
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+  }
+  // A right click on a row: the press selects it, the release brings the
+  // context menu (sent as the window system sends it when the press did not
+  // already bring one).
+  static void RightClickRow(QAbstractItemView& view, const QModelIndex& index) {
+    ASSERT_TRUE(index.isValid()) << "no such row in " << view.objectName().toStdString();
+    view.scrollTo(index);
+    const QPoint p = view.visualRect(index).center();
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, p);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, p);
     if (!QApplication::activePopupWidget()) {
-      QContextMenuEvent menu_event(QContextMenuEvent::Mouse, p, list.viewport()->mapToGlobal(p));
-      QApplication::sendEvent(list.viewport(), &menu_event);
+      QContextMenuEvent menu_event(QContextMenuEvent::Mouse, p, view.viewport()->mapToGlobal(p));
+      QApplication::sendEvent(view.viewport(), &menu_event);
     }
   }
 
@@ -341,6 +432,10 @@ class Person {
       }
       if (!button->isEnabled()) return;  // tried again on the next tick
       answers_.pop_front();
+      QString question;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) question = box->text();
+      else if (auto* input = qobject_cast<QInputDialog*>(modal)) question = input->labelText();
+      questions_.push_back({modal->windowTitle().toStdString(), question.toStdString()});
       QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
       return;
     }
@@ -348,6 +443,7 @@ class Person {
 
   TForm1& form_;
   std::deque<Answer> answers_;
+  std::vector<Question> questions_;
   QTimer answerer_;
 };
 

@@ -112,7 +112,7 @@ TEST_P(PmRunningTest, QuickImAndBroadcastAreToldInTheDisplay) {
 
 TEST_P(PmRunningTest, ThePingComesBackAsAPingTimeLine) {
   StartBoth();
-  ASSERT_TRUE(root().commands().Run("ping"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/YMSG Ping Time")));
   // Posted to the room: the other user sees it too; no window opens.
   EXPECT_TRUE(WaitFor([&] { return other_->Received("Ping Time is: "); }));
   EXPECT_EQ(WindowOf("demo"), nullptr);

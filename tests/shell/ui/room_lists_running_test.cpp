@@ -3,10 +3,10 @@
 // "Recent Rooms", creates a custom room, keeps its lists when the directory
 // answers badly, and two clients invite each other (accepted with F11,
 // left unanswered, deflected once each).
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -17,7 +17,6 @@
 
 #include "presence/ui/room_list_windows.h"
 #include "running_client.h"
-#include "shell/ui/platform_window.h"
 
 namespace zorbit::testing {
 namespace {
@@ -29,7 +28,6 @@ class RoomListsRunningTest : public RunningClientTest {
   void Start() {
     StartLoggedIn();
     if (HasFatalFailure()) return;
-    Lists().SetServer({"127.0.0.1", server_->web_port()});
     QObject::connect(&Lists(), &RoomListsSubsystem::statusText, &Lists(),
                      [this](const std::string& text, StatusTone) { statuses_.push_back(text); });
   }
@@ -37,10 +35,6 @@ class RoomListsRunningTest : public RunningClientTest {
   RoomListsWindow* ListsWindow() { return qobject_cast<RoomListsWindow*>(form().SecondaryWindow("TForm8")); }
   RecentRoomsWindow* RecentWindow() { return qobject_cast<RecentRoomsWindow*>(form().SecondaryWindow("TForm7")); }
   CreateRoomDialog* CreateDialog() { return qobject_cast<CreateRoomDialog*>(form().SecondaryWindow("TForm21")); }
-  static void DoubleClick(QListWidget& list, int row) {
-    list.setCurrentRow(row);
-    emit list.itemDoubleClicked(list.item(row));
-  }
   static std::vector<std::string> Rows(const QListWidget& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count(); ++i) out.push_back(list.item(i)->text().toStdString());
@@ -50,9 +44,10 @@ class RoomListsRunningTest : public RunningClientTest {
     return std::find(statuses_.begin(), statuses_.end(), text) != statuses_.end();
   }
   std::string OwnRoom() { return root().room().session().OwnRoom(); }
-  // Opens "Room Lists..." and waits for the categories.
+  static QComboBox& HostBox(RoomListsWindow& w) { return *w.findChild<QComboBox*>(); }
+  // Opens "Room Lists..." from the Yahoo menu and waits for the categories.
   RoomListsWindow* OpenDirectory() {
-    EXPECT_TRUE(root().commands().Run("room lists"));
+    EXPECT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Room Lists...")));
     RoomListsWindow* w = ListsWindow();
     EXPECT_NE(w, nullptr);
     if (!w) return nullptr;
@@ -71,22 +66,22 @@ TEST_F(RoomListsRunningTest, BrowseEnterFindInRecentRoomsAndCreateARoom) {
   EXPECT_EQ(w->PanelText(), "Disconnected!");
   EXPECT_EQ(w->Categories().item(1)->text().toStdString(), kHangouts);
 
-  DoubleClick(w->Categories(), 1);
+  ASSERT_TRUE(Person::DoubleClickRow(w->Categories(), QString::fromLatin1(kHangouts)));
   EXPECT_EQ(Lists().categoryId(), "1600000002");
   ASSERT_TRUE(WaitFor([&] { return w->Rooms().count() == 5; }));
   EXPECT_EQ(w->Rooms().item(3)->text().toStdString(), "Private Rooms...");
   // The heading joins nothing; the first room is entered, and both room
   // windows close.
-  DoubleClick(w->Rooms(), 3);
+  ASSERT_TRUE(Person::DoubleClickRow(w->Rooms(), QStringLiteral("Private Rooms...")));
   EXPECT_TRUE(w->isVisible());
   const std::string before = root().room().session().state().CurrentRoom;
-  DoubleClick(w->Rooms(), 0);
+  ASSERT_TRUE(Person::DoubleClickRow(w->Rooms(), w->Rooms().item(0)->text()));
   EXPECT_EQ(w->PanelText(), "1600326591:Chat Central:1");
   EXPECT_FALSE(w->isVisible());
   ASSERT_TRUE(WaitFor([&] { return OwnRoom() == "Chat Central:1"; }));
   EXPECT_NE(before, "Chat Central:1");
 
-  ASSERT_TRUE(root().commands().Run("recent rooms"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Recent Rooms")));
   RecentRoomsWindow* recent = RecentWindow();
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->isVisible());
@@ -95,7 +90,7 @@ TEST_F(RoomListsRunningTest, BrowseEnterFindInRecentRoomsAndCreateARoom) {
   EXPECT_EQ(Rows(recent->List())[1], kRunningRoom);
 
   // "Make Room": the second category, the own id's room.
-  recent->Click(QStringLiteral("Make Room"));
+  ASSERT_TRUE(Person::Click(*recent, QStringLiteral("Make Room")));
   CreateRoomDialog* dialog = CreateDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -104,7 +99,7 @@ TEST_F(RoomListsRunningTest, BrowseEnterFindInRecentRoomsAndCreateARoom) {
   EXPECT_EQ(v.id, "demo");
   EXPECT_EQ(v.name, "demo's Room");
   EXPECT_EQ(v.welcome, "Welcome to my room");
-  dialog->CreateButton().click();
+  ASSERT_TRUE(Person::Click(*dialog, QStringLiteral("Create Room")));
   EXPECT_FALSE(dialog->isVisible());
   // "Entered Chat Room.." waits for the room-entered reply.
   EXPECT_FALSE(Status("Entered Chat Room.."));
@@ -114,7 +109,8 @@ TEST_F(RoomListsRunningTest, BrowseEnterFindInRecentRoomsAndCreateARoom) {
 
   // Delete the first, keep the rest; the list is written at shutdown even
   // though its window is still open.
-  recent->List().setCurrentRow(0);
+  QTest::mouseClick(recent->List().viewport(), Qt::LeftButton, {},
+                    recent->List().visualItemRect(recent->List().item(0)).center());
   QTest::keyClick(&recent->List(), Qt::Key_Delete);
   EXPECT_EQ(Rows(recent->List())[0], "Chat Central:1");
   form().close();
@@ -149,7 +145,7 @@ TEST_F(RoomListsRunningTest, BadDirectoryAnswersKeepTheLists) {
   };
   for (const char* a : answers) {
     answer = a;
-    w->SetHostText(host);
+    Person::TypeInto(HostBox(*w), QString::fromStdString(host));
     ASSERT_TRUE(Person::Click(*w, QStringLiteral("Refresh")));
     EXPECT_FALSE(w->RefreshButton().isEnabled());
     ASSERT_TRUE(WaitFor([&] { return w->RefreshButton().isEnabled(); })) << a;
@@ -162,14 +158,15 @@ TEST_F(RoomListsRunningTest, BadDirectoryAnswersKeepTheLists) {
   // Nobody listening: the lists stay and the panel says so.
   const quint16 closed = hostile.serverPort();
   hostile.close();
-  w->SetHostText("127.0.0.1:" + std::to_string(closed));
+  Person::TypeInto(HostBox(*w), QStringLiteral("127.0.0.1:%1").arg(closed));
   ASSERT_TRUE(Person::Click(*w, QStringLiteral("Refresh")));
   ASSERT_TRUE(WaitFor([&] { return w->RefreshButton().isEnabled(); }));
   EXPECT_EQ(w->PanelText(), "Unable To Connect To 127.0.0.1");
   EXPECT_EQ(w->Categories().count(), 4);
-  // Double clicks on an empty room list join nothing.
+  // Double clicks on an empty room list join nothing, nor do rows that are
+  // not there.
   EXPECT_EQ(w->Rooms().count(), 0);
-  emit w->roomActivated(0);
+  QTest::mouseDClick(w->Rooms().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   Lists().RoomChosen(-1);
   Lists().CategoryChosen(99, host);
   EXPECT_EQ(OwnRoom(), kRunningRoom);
@@ -182,7 +179,7 @@ TEST_F(RoomListsRunningTest, TwoClientsInviteEachOtherAcceptWithF11AndDeflectOnc
   std::vector<std::string> other_statuses;
   QObject::connect(&others, &RoomListsSubsystem::statusText, &others,
                    [&](const std::string& text, StatusTone) { other_statuses.push_back(text); });
-  root().room().JoinRoom("Chat Central:1");
+  person().Type(QStringLiteral("/join Chat Central:1"));
   ASSERT_TRUE(WaitFor([&] { return OwnRoom() == "Chat Central:1"; }));
 
   // Invited to the other's room; F11 takes the client there, once.
@@ -191,19 +188,17 @@ TEST_F(RoomListsRunningTest, TwoClientsInviteEachOtherAcceptWithF11AndDeflectOnc
   ASSERT_TRUE(WaitFor([&] { return Status(invited); }));
   EXPECT_EQ(form().StatusText(), invited);
   EXPECT_EQ(Lists().inviteRoom(), kRunningRoom);
-  QShortcut* f11 = app_->hot_keys()->Shortcut(kHotKeyInvite);
-  ASSERT_NE(f11, nullptr);
-  emit f11->activated();
+  person().Press(Qt::Key_F11);
   EXPECT_TRUE(Lists().inviteRoom().empty());
   ASSERT_TRUE(WaitFor([&] { return OwnRoom() == kRunningRoom; }));
   const auto recent = hub().lists().recentRooms;
-  emit f11->activated();  // nothing pending: nothing joined
+  person().Press(Qt::Key_F11);  // nothing pending: nothing joined
   EXPECT_EQ(hub().lists().recentRooms, recent);
 
   // "/invite": the other client is invited to this room, and may leave it
   // unanswered.
-  EXPECT_FALSE(root().commands().RunCommandLine("/invite other").has_value());
-  EXPECT_NE(Shown().find("You have invited other To chat with you.."), std::string::npos);
+  person().Type(QStringLiteral("/invite other"));
+  EXPECT_TRUE(WaitFor([&] { return Shown().find("You have invited other To chat with you..") != std::string::npos; }));
   ASSERT_TRUE(WaitFor([&] { return others.inviteRoom() == kRunningRoom; }));
 
   // Both deflect: each answers the other once, then it stops. The other's

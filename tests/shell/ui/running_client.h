@@ -40,11 +40,12 @@ inline int Pictures(const QTextDocument& doc) {
   return n;
 }
 
-// The [Servers] lines of the web look-ups, profiles and avatars.
+// The [Servers] lines of the web look-ups, profiles, avatars, the buddy
+// list's web edits and the room directory.
 inline std::string WebServersConfig(devserver::DevServer& server) {
   std::string lines;
   for (const char* p : {"Search", "PublicAddress", "Weather", "Dictionary", "Acronym", "News", "Profile", "Picture",
-                        "Visagio", "Cheeta", "Account"}) {
+                        "Visagio", "Cheeta", "Account", "BuddyWeb", "RoomList"}) {
     lines += std::string(p) + "Host=127.0.0.1\r\n" + p + "Port=" + std::to_string(server.web_port()) + "\r\n";
   }
   return lines;

@@ -26,10 +26,9 @@ using testing::RunningClientTest;
 
 class RunningClient : public RunningClientTest {
  protected:
-  QAction& Action(const char* path, const char* caption) {
-    QAction* a = form().MenuAction(path, caption);
-    EXPECT_NE(a, nullptr) << caption;
-    return *a;
+  // Chooses a menu entry by its caption path, with the mouse.
+  void Choose(const char* path, const char* caption) {
+    EXPECT_TRUE(person().ChooseMenu(QString::fromLatin1(path) + QLatin1Char('/') + QString::fromLatin1(caption)));
   }
   void Type(const QString& text) {
     form().Richedit2->setPlainText(text);
@@ -73,7 +72,7 @@ TEST_F(RunningClient, MessageSoundsSwitchedOnAfterLoginAreHeard) {
   std::vector<std::string> sounds;
   QObject::connect(&root().connections(), &ConnectionSubsystem::soundRequested,
                    [&](const std::string& file) { sounds.push_back(file); });
-  Action("Format", "Zorbit Message Sounds").trigger();
+  Choose("Format", "Zorbit Message Sounds");
   ASSERT_TRUE(app_->settings().messageSounds);
   // The server goes away: the disconnect is announced with its sound.
   server_.reset();
@@ -153,7 +152,7 @@ TEST_F(RunningClient, HackersCodeUsesTheLoadedDictionary) {
     testing::WriteFile(dir_.File("HackersDict.Txt"), "h|-|\r\ne3\r\nl1\r\no0\r\n");
   });
   testing::SecondUser& other = JoinSecondUser();
-  Action("Toys/Fun stuff", "Hackers Code").trigger();
+  Choose("Toys/Fun stuff", "Hackers Code");
   Type(QStringLiteral("hello"));
   EXPECT_TRUE(form().Richedit2->toPlainText().isEmpty());
   ASSERT_TRUE(WaitFor([&] { return other.Received("|-|3110"); })) << other.display.text;
@@ -212,9 +211,7 @@ TEST_F(RunningClient, OptionsChangedAfterLoginTakeEffectAtOnce) {
     for (int round = 0; round < 2; ++round) {
       const bool want = !(app_->settings().*c.setting);
       if (c.menu_path) {
-        QAction& action = Action(c.menu_path, c.menu_caption);
-        EXPECT_TRUE(action.isEnabled()) << c.name;
-        action.trigger();
+        Choose(c.menu_path, c.menu_caption);
       } else {
         app_->settings().*c.setting = want;
         CloseOptions();
@@ -257,9 +254,20 @@ TEST_F(RunningClient, AccountLockedLoginOpensTheUnlockPage) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
+// "/cmd" opens its address as the desktop opens it.
+TEST_F(RunningClient, CmdOpensItsAddressAsTheDesktopDoes) {
+  PageCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+  StartLoggedIn();
+  person().Type(QStringLiteral("/cmd http://127.0.0.1/some/page"));
+  ASSERT_TRUE(WaitFor([&] { return !catcher.pages.empty(); })) << Shown();
+  EXPECT_EQ(catcher.pages.front(), "http://127.0.0.1/some/page");
+  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
 TEST_F(RunningClient, DisconnectLeavesTheRoom) {
   StartLoggedIn();
-  Action("Yahoo", "Disconnect").trigger();
+  Choose("Yahoo", "Disconnect");
   ASSERT_TRUE(WaitFor([&] { return !app_->in_room(); }));
   EXPECT_FALSE(root().room().session().state().InRoom);
   EXPECT_NE(form().StatusText().find("Left Chat Room.."), std::string::npos) << form().StatusText();

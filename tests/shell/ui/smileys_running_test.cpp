@@ -87,7 +87,7 @@ TEST_F(SmileysRunningTest, ThePickerPutsTheClickedCodeInTheInputBox) {
 TEST_F(SmileysRunningTest, TheEditorsChangesPersistAndTakeEffect) {
   StartLoggedIn();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(root().commands().Run("smiley editor"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Smiley Editor")));
   auto* editor = qobject_cast<SmileyEditorWindow*>(form().SecondaryWindow("TForm36"));
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->Editor->toPlainText().startsWith(QStringLiteral(":) y_01.")));
@@ -100,7 +100,7 @@ TEST_F(SmileysRunningTest, TheEditorsChangesPersistAndTakeEffect) {
 
   // "Add New Smiley Face" takes a prepared extra table whole.
   WriteFile(Images() + "smileyext.txt", "(yy) srv_yy.\r\n\r\n");
-  ASSERT_TRUE(root().commands().Run("add new smiley face"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Add New Smiley Face")));
   EXPECT_FALSE(std::filesystem::exists(Images() + "smileyext.txt"));
   EXPECT_NE(ReadFile(Images() + "smileyref.txt").find("(zz) srv_zz.\r\n(yy) srv_yy.\r\n"), std::string::npos);
   EXPECT_NE(root().smileys().store().table().Find("(yy)"), nullptr);

@@ -54,10 +54,8 @@ class WebRunningTest : public RunningClientTest {
     return web_statuses_;
   }
   std::vector<std::string> web_statuses_;
-  void Enter(const std::string& text) {
-    form().Richedit2->setPlainText(QString::fromStdString(text));
-    QTest::keyClick(form().Richedit2, Qt::Key_Return);
-  }
+  // The line typed in the input box and sent with Enter.
+  void Enter(const std::string& text) { person().Type(QString::fromStdString(text)); }
   std::string Results() {
     auto* w = qobject_cast<SearchResultsWindow*>(form().SecondaryWindow("TForm44"));
     return w ? w->Results->toPlainText().toStdString() : std::string();
@@ -145,7 +143,7 @@ TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
   EXPECT_EQ(server_->web_pages().Requests("/user_1"), 1);
   EXPECT_EQ(server_->web_pages().Requests("/photos/user_1.jpg"), 1);
   // The photo library lists it.
-  ASSERT_TRUE(root().commands().Run("view user lib"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Profile Picture Retriever/View User Lib")));
   auto* library = qobject_cast<PhotoLibraryWindow*>(form().SecondaryWindow("TForm41"));
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->List->count(), 1);
@@ -177,7 +175,7 @@ TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
 TEST_F(WebRunningTest, TheIdCheckWindowGivesTheServersVerdict) {
   StartLoggedIn();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(root().commands().Run("user id check"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/User ID Check")));
   auto* w = qobject_cast<IdCheckWindow*>(form().SecondaryWindow("TForm30"));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Status->text(), QStringLiteral("Waiting..."));
@@ -362,7 +360,7 @@ TEST_F(WebRunningTest, TheScreenShotIsSavedUnderTheGivenName) {
       {"../outside", true, nullptr},
   };
   for (const auto& [name, ok, file] : cases) {
-    ASSERT_TRUE(root().commands().Run("zorbit screen shot"));
+    ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Zorbit Screen Shot")));
     auto* ask = Child<QInputDialog>("ScreenShotName");
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->windowTitle(), QStringLiteral("Save Image As"));
@@ -411,7 +409,7 @@ TEST_F(WebRunningTest, TheChosenVisagioShowsBeforeOwnLinesAndTravelsInTheMarker)
   JoinSecondUser([](SettingsModel& s) { s.visagioOn = true; });
   fs::create_directories(Home("visagio"));
   WriteFile(Home("visagio/Mine.jpg"), devserver::WebPages::Jpeg("mine"));
-  ASSERT_TRUE(root().commands().Run("select visagio"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Format/Visagio/Select")));
   auto* dialog = Child<QFileDialog>("SelectVisagioDialog");
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(fs::path(dialog->directory().absolutePath().toStdString()), fs::path(Home("visagio")).lexically_normal());
