@@ -18,13 +18,18 @@ ccache=$1; shift
 # follows -Xclang as it stands; clang's precompiled header is named there
 # (-Xclang -include-pch -Xclang /clone/build/...). Such paths inside the
 # working folder are passed relative to it, so they read the same in every
-# clone.
+# clone. Not when the header itself is made (-emit-pch): clang's header
+# names the files it was made from by absolute path and fails to load where
+# they are missing, so a header made in one clone must never be taken from
+# the cache for another; its absolute paths keep it apart.
+emit=0
+for a in "$@"; do [ "$a" = -emit-pch ] && emit=1; done
 args=() out= dep= header=0 prev=
 for a in "$@"; do
   case $prev in
     -o) out=$a ;;
     -MF) dep=$a ;;
-    -Xclang) [[ $a == "$PWD"/* ]] && a=${a#"$PWD"/} ;;
+    -Xclang) [ "$emit" = 0 ] && [[ $a == "$PWD"/* ]] && a=${a#"$PWD"/} ;;
   esac
   [ "$prev" = -x ] && [ "$a" = c++-header ] && header=1
   args+=("$a")

@@ -73,11 +73,11 @@ TEST_P(PmRunningTest, TwoClientsTradePmsThroughTheirWindows) {
   EXPECT_EQ(w->From(), "demo");
   ASSERT_TRUE(WaitFor([&] { return w->Display->toPlainText().contains(QStringLiteral("got a minute?")); }));
   // The answer goes from the window back to the other user.
-  w->Input->setPlainText(QStringLiteral("sure, what's up"));
-  w->Send();
+  Person::TypeInto(*w->Input, QStringLiteral("sure, what's up"));
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Send")));
   EXPECT_TRUE(WaitFor([&] { return OtherGot("sure, what's up"); }));  // after the style codes
   // Closing only hides: the next PM shows the same window, cleared.
-  w->close();
+  ASSERT_TRUE(Person::Click(*w, QStringLiteral("Close")));
   other_->root->pms().SendPm("demo", "other", "back again");
   ASSERT_TRUE(WaitFor([&] { return w->isVisible(); }));
   ASSERT_TRUE(WaitFor([&] { return w->Display->toPlainText().contains(QStringLiteral("back again")); }));
@@ -102,10 +102,12 @@ TEST_P(PmRunningTest, LongPmsAreSplitIntoPiecesOf1024) {
 
 TEST_P(PmRunningTest, QuickImAndBroadcastAreToldInTheDisplay) {
   StartBoth();
-  root().pms().QuickIm("other", "a quick word");
+  person().WillAnswer(QStringLiteral("OK"), QStringLiteral("a quick word"));
+  ASSERT_TRUE(person().ChooseFromUserList(QStringLiteral("other"), QStringLiteral("Instant Message ")));
   EXPECT_TRUE(WaitFor([&] { return OtherGot("demo: a quick word"); }));
   EXPECT_NE(Shown().find("You tell other: a quick word"), std::string::npos);
-  root().pms().Broadcast("everyone listen up");
+  person().WillAnswer(QStringLiteral("OK"), QStringLiteral("everyone listen up"));
+  ASSERT_TRUE(person().ChooseFromUserList(QStringLiteral("other"), QStringLiteral("IM Broadcast to room")));
   EXPECT_TRUE(WaitFor([&] { return OtherGot("demo: everyone listen up"); }));
   EXPECT_TRUE(WaitFor([&] { return Shown().find("You tell other: everyone listen up") != std::string::npos; }));
 }

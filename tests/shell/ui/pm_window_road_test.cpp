@@ -1,7 +1,12 @@
 // The PM window's buttons and links, and the typed "/browse", in the
 // running client: a PM from the second user opens the window, and the
 // person clicks in it.
+#include <QTest>
+
+#include <algorithm>
+
 #include "chat_text/ui/url_selector.h"
+#include "devserver/pm/pm_relay.h"
 #include "presence/ui/pm_window.h"
 #include "running_client.h"
 #include "web/ui/web_windows.h"
@@ -40,6 +45,82 @@ TEST_F(PmWindowRoad, ViewProfileAndAClickedAddressOpenTheirWindows) {
   ASSERT_NE(selector, nullptr);
   EXPECT_TRUE(selector->isVisible());
   EXPECT_EQ(selector->Url(), QStringLiteral("www.example.com/page"));
+}
+
+// The window's buttons, one row each: what the person does in the window
+// and what shows that it was done.
+TEST_F(PmWindowRoad, EveryButtonDoesItsWork) {
+  StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  std::vector<std::string> pms;  // every PM the second user receives, raw
+  other.root->incoming().Add(
+      LineStage::kReceived, "test pms",
+      [&](LineContext& c) {
+        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.text);
+        return LinkResult::kContinue;
+      },
+      -2000);
+  const auto got = [&](const std::string& text) {
+    return std::any_of(pms.begin(), pms.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
+  };
+  // A PM from the second user, or from a user the server makes up, opens
+  // the partner's window.
+  const auto open_window = [&](const std::string& partner, const std::string& text) -> TForm4* {
+    if (partner == "other") other.root->pms().SendPm("demo", "other", text);
+    else server_->pm().InjectPm("demo", partner, text);
+    if (!WaitFor([&] { return WindowOf(partner) != nullptr; })) return nullptr;
+    TForm4* w = WindowOf(partner);
+    if (!WaitFor([&] { return w->Display->toPlainText().contains(QString::fromStdString(text)); })) return nullptr;
+    return w;
+  };
+  const struct {
+    const char* name;
+    std::string partner;
+    std::function<void(TForm4&)> act;
+    std::function<bool(TForm4&)> done;
+  } rows[] = {
+      {"Send", "other",
+       [](TForm4& w) {
+         Person::TypeInto(*w.Input, QStringLiteral("sent with the button"));
+         EXPECT_TRUE(Person::Click(w, QStringLiteral("Send")));
+       },
+       [&](TForm4& w) { return got("sent with the button") && w.Input->toPlainText().isEmpty(); }},
+      {"Enter", "other",
+       [](TForm4& w) {
+         Person::TypeInto(*w.Input, QStringLiteral("sent with enter"));
+         QTest::keyClick(w.Input, Qt::Key_Return);
+       },
+       [&](TForm4&) { return got("sent with enter"); }},
+      {"B I U", "other",
+       [](TForm4& w) {
+         for (const char* toggle : {"B", "I", "U"}) EXPECT_TRUE(Person::Click(w, QString::fromLatin1(toggle)));
+         Person::TypeInto(*w.Input, QStringLiteral("styled words"));
+         EXPECT_TRUE(Person::Click(w, QStringLiteral("Send")));
+       },
+       [&](TForm4&) { return got("\x1b[1m\x1b[2m\x1b[4m") && got("styled words"); }},
+      {"Redirect", "other", [](TForm4& w) { EXPECT_TRUE(Person::Click(w, QStringLiteral("Redirect"))); },
+       [&](TForm4&) { return other.Received("PM From [other]: "); }},
+      {"Close", "other", [](TForm4& w) { EXPECT_TRUE(Person::Click(w, QStringLiteral("Close"))); },
+       [](TForm4& w) { return !w.isVisible(); }},
+      // After this row "other" can PM no more: the last row's window is
+      // another user's.
+      {"PM Ignore", "other", [](TForm4& w) { EXPECT_TRUE(Person::Click(w, QStringLiteral("PM Ignore"))); },
+       [&](TForm4& w) {
+         return !w.isVisible() && form().StatusText() == "other Ignored from IM/PMing you." &&
+                got("You have been ignored from IM/PMing me");
+       }},
+      {"Ignore", "pm_pete", [](TForm4& w) { EXPECT_TRUE(Person::Click(w, QStringLiteral("Ignore"))); },
+       [&](TForm4& w) { return !w.isVisible() && root().filters().IsIgnored("pm_pete"); }},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TForm4* w = open_window(row.partner, "window line " + std::to_string(++n));
+    ASSERT_NE(w, nullptr);
+    row.act(*w);
+    EXPECT_TRUE(WaitFor([&] { return row.done(*w); })) << form().StatusText();
+  }
 }
 
 TEST_F(PmWindowRoad, BrowseTypedShowsThePageInTheProfileViewer) {
