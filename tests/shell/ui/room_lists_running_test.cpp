@@ -5,6 +5,7 @@
 // left unanswered, deflected once each).
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTcpServer>
@@ -118,6 +119,40 @@ TEST_F(RoomListsRunningTest, BrowseEnterFindInRecentRoomsAndCreateARoom) {
   std::stringstream text;
   text << file.rdbuf();
   EXPECT_EQ(text.str().rfind("Chat Central:1\r\nZorbit Lounge:1\r\n", 0), 0u) << text.str();
+}
+
+// "Recent Rooms"' buttons, one row each, clicked by the person.
+TEST_F(RoomListsRunningTest, RecentRoomsButtonsDoTheirWork) {
+  Start();
+  person().Type(QStringLiteral("/join Chat Central:1"));
+  ASSERT_TRUE(WaitFor([&] { return OwnRoom() == "Chat Central:1"; }));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Recent Rooms")));
+  RecentRoomsWindow* recent = RecentWindow();
+  ASSERT_NE(recent, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return recent->List().count() >= 2; }));
+  const struct {
+    const char* button;
+    std::function<void()> before;
+    std::function<bool()> done;
+  } rows[] = {
+      {"Join Room", [&] { Person::TypeInto(*recent->findChild<QLineEdit*>(), QString::fromLatin1(kRunningRoom)); },
+       [&] { return OwnRoom() == kRunningRoom; }},
+      {"Get the List Of Yahoo Rooms", nullptr, [&] { return ListsWindow() && ListsWindow()->isVisible(); }},
+      {"Delete Room",
+       [&] {
+         QTest::mouseClick(recent->List().viewport(), Qt::LeftButton, {},
+                           recent->List().visualItemRect(recent->List().item(0)).center());
+       },
+       [&] { return Rows(recent->List()).front() != kRunningRoom; }},
+      {"Clear room List", nullptr, [&] { return recent->List().count() == 0; }},
+      {"Close", nullptr, [&] { return !recent->isVisible() && ReadFile(dir_.File("set4.dat")).empty(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    if (row.before) row.before();
+    ASSERT_TRUE(Person::Click(*recent, QString::fromLatin1(row.button)));
+    EXPECT_TRUE(WaitFor(row.done));
+  }
 }
 
 TEST_F(RoomListsRunningTest, BadDirectoryAnswersKeepTheLists) {

@@ -2,6 +2,14 @@
 // the user sees after login and while chatting, and settings changed
 // after login taking effect at once.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QDir>
@@ -252,6 +260,123 @@ TEST_F(RunningClient, AccountLockedLoginOpensTheUnlockPage) {
   EXPECT_EQ(catcher.pages.front(), "http://127.0.0.1/unlock?id=demo");
   EXPECT_FALSE(app_->in_room());
   QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// Every entry of the main menu a person can click does something they can
+// see: a window opens or closes, a question or dialog comes up, a page or
+// folder opens on the desktop, a line, a status text, a tick, a colour or a
+// setting changes. An entry connected to nothing fails here by its caption.
+TEST_F(RunningClient, EveryMenuEntryDoesSomethingVisible) {
+  PageCatcher pages;
+  for (const char* scheme : {"http", "https", "file", "mailto"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &pages, "open");
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  testing::SecondUser& other = JoinSecondUser();
+  form().activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return form().isActiveWindow(); }));
+  // Questions, prompts and dialogs the entries open are noted and closed.
+  std::vector<std::string> modals;
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || QApplication::activePopupWidget()) return;
+    modals.push_back(modal->metaObject()->className() + std::string(" ") + modal->windowTitle().toStdString());
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+  });
+  closer.start();
+
+  struct Seen {
+    std::set<std::pair<QWidget*, QString>> windows;
+    std::string display, status, input, settings, clipboard;
+    QRgb background = 0;
+    Qt::WindowFlags flags;
+    std::size_t pages = 0, modals = 0;
+    std::vector<bool> ticks;
+    std::string selected;
+    int ignored = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  testing::TempDir settings_dir;
+  const auto seen = [&] {
+    Seen out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) out.windows.insert({w, w->windowTitle()});
+    out.display = Shown();
+    out.status = form().StatusText();
+    out.input = form().Richedit2->toPlainText().toStdString();
+    SaveSettings(app_->settings(), settings_dir.path());
+    for (const QString& f : QDir(QString::fromStdString(settings_dir.path())).entryList(QDir::Files))
+      out.settings += testing::ReadFile(settings_dir.File(f.toStdString()));
+    out.clipboard = QApplication::clipboard()->text().toStdString();
+    out.background = form().palette().color(QPalette::Window).rgb();
+    out.flags = form().windowFlags();
+    out.pages = pages.pages.size();
+    out.modals = modals.size();
+    out.selected = form().Richedit1->textCursor().selectedText().toStdString() + "|" +
+                   form().Richedit2->textCursor().selectedText().toStdString();
+    out.ignored = root().room().session().IgnoredListSize();
+    std::function<void(QMenu*)> ticks = [&](QMenu* menu) {
+      for (QAction* a : menu->actions()) {
+        out.ticks.push_back(a->isChecked());
+        if (a->menu()) ticks(a->menu());
+      }
+    };
+    for (QAction* a : person().MenuBar()->actions())
+      if (a->menu()) ticks(a->menu());
+    return out;
+  };
+
+  // The entries as the person sees them, the ones that end the session last.
+  std::vector<QString> paths;
+  std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+      const QString here = path + QLatin1Char('/') + testing::CaptionText(a->text());
+      if (a->menu()) walk(a->menu(), here);
+      else paths.push_back(here);
+    }
+  };
+  for (QAction* a : person().MenuBar()->actions()) {
+    if (a->menu()) walk(a->menu(), testing::CaptionText(a->text()));
+    else if (a->isVisible()) paths.push_back(testing::CaptionText(a->text()));
+  }
+  const QStringList last = {QStringLiteral("Yahoo/Disconnect"), QStringLiteral("Yahoo/Login"),
+                            QStringLiteral("Yahoo/Exit")};
+  // Lockout hides the window behind its password (its own road test);
+  // "Release any free memory." only asks the system to trim the working
+  // set, which nobody sees.
+  const QStringList elsewhere = {QStringLiteral("Yahoo/Lockout"), QStringLiteral("Toys/Debug Options/Release any free memory.")};
+  paths.erase(std::remove_if(paths.begin(), paths.end(),
+                             [&](const QString& p) { return last.contains(p) || elsewhere.contains(p); }),
+              paths.end());
+  ASSERT_GE(paths.size(), 90u);
+  // "Select All" before "Copy": something to copy.
+  const auto copy = std::find(paths.begin(), paths.end(), QStringLiteral("Edit/Copy"));
+  const auto select_all = std::find(paths.begin(), paths.end(), QStringLiteral("Edit/Select All"));
+  ASSERT_TRUE(copy != paths.end() && select_all != paths.end());
+  std::iter_swap(copy, select_all);
+  for (const QString& p : last) paths.push_back(p);
+
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    // "Select All" and "Copy" act on the display once the person has
+    // clicked into it.
+    if (path == QStringLiteral("Edit/Select All")) {
+      other.Say("a line to copy");
+      ASSERT_TRUE(WaitFor([&] { return Shown().find("a line to copy") != std::string::npos; }));
+      testing::Person::ClickWord(*form().Richedit1, QStringLiteral("copy"));
+    }
+    const Seen before = seen();
+    ASSERT_TRUE(person().ChooseMenu(path));
+    EXPECT_TRUE(WaitFor([&] { return !(seen() == before); }, 3000)) << "nothing visible happened";
+    QApplication::processEvents();
+  }
+  closer.stop();
+  for (const char* scheme : {"http", "https", "file", "mailto"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 // "/cmd" opens its address as the desktop opens it.
