@@ -169,22 +169,13 @@ TEST_F(CommandsRunningTest, IgnoreOfAPatternCatchesTheRoomAndRefusesAnEmptyOne) 
 TEST_F(CommandsRunningTest, ImSendsThePromptedText) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
-  std::vector<std::string> pms;
-  other_->root->incoming().Add(
-      LineStage::kReceived, "test pms",
-      [&](LineContext& c) {
-        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.sender + ": " + c.line.text);
-        return LinkResult::kContinue;
-      },
-      -2000);
+  other_->RecordPms();
   person().WillAnswer(QStringLiteral("OK"), QStringLiteral("psst, over here"));
   Enter("/im other ");
   ASSERT_TRUE(WaitFor([&] { return person().Answered(); })) << Person::ModalState();
   EXPECT_EQ(person().Questions()[0].caption, "IM: other");
   EXPECT_EQ(person().Questions()[0].text, "Message To User other");
-  EXPECT_TRUE(WaitFor([&] {
-    return std::any_of(pms.begin(), pms.end(), [](const std::string& l) { return l.find("psst, over here") != std::string::npos; });
-  }));
+  EXPECT_TRUE(WaitFor([&] { return other_->GotPm("psst, over here"); }));
   EXPECT_TRUE(ShownHas("You tell other: psst, over here"));
 }
 
@@ -242,17 +233,7 @@ TEST_F(CommandsRunningTest, MainWindowCommandsActOnTheWindow) {
 TEST_F(CommandsRunningTest, EveryOtherTypedCommandDoesItsWork) {
   StartBoth();
   ASSERT_NE(other_, nullptr);
-  std::vector<std::string> pms;
-  other_->root->incoming().Add(
-      LineStage::kReceived, "test pms",
-      [&](LineContext& c) {
-        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.text);
-        return LinkResult::kContinue;
-      },
-      -2000);
-  const auto pm_got = [&](const std::string& text) {
-    return std::any_of(pms.begin(), pms.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-  };
+  other_->RecordPms();
   const auto egg_banner = [&] { return form().findChild<QLabel*>(QStringLiteral("EggBanner")); };
   const struct {
     const char* typed;
@@ -268,7 +249,7 @@ TEST_F(CommandsRunningTest, EveryOtherTypedCommandDoesItsWork) {
       {"/list unknowns", nullptr, [&] { return OtherGot("All the Unknowns: "); }},
       {"/ts typed through ts", nullptr, [&] { return OtherGot("typed through ts"); }},
       {"/pm other", [&] { person().WillAnswer(QStringLiteral("OK"), QStringLiteral("sent with pm")); },
-       [&] { return pm_got("sent with pm") && ShownHas("You tell other: sent with pm"); }},
+       [&] { return other_->GotPm("sent with pm") && ShownHas("You tell other: sent with pm"); }},
       {"/ignore other", nullptr, [&] { return root().filters().IsIgnored("other"); }},
       // With the word list loaded by ticking "ABC".
       {"/dictadd zorbitish",

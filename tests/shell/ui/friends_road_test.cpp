@@ -4,8 +4,6 @@
 // logged in to the bundled server, which also answers the web edits.
 #include <QListWidget>
 
-#include <algorithm>
-
 #include "devserver/room_seed.h"
 #include "devserver/web_cookies.h"
 #include "presence/buddies/buddy_session.h"
@@ -24,14 +22,7 @@ class FriendsRoadTest : public RunningClientTest {
     if (HasFatalFailure()) return;
     hub().settings().cookie =
         "Y=v=1&n=zorbitdev&l=demo/o&p=m2; T=z=" + devserver::CookieToken("demo", "demo") + "&a=QAE";
-    SecondUser& other = JoinSecondUser();
-    other.root->incoming().Add(
-        LineStage::kReceived, "test pms",
-        [this](LineContext& c) {
-          if (c.line.kind == IncomingKind::kPrivate) other_pms_.push_back(c.line.text);
-          return LinkResult::kContinue;
-        },
-        -2000);
+    JoinSecondUser().RecordPms();
     server_->buddies().InjectPresenceList("demo", {"other"});
     ASSERT_TRUE(WaitFor([&] { return root().buddies().online().Contains("other"); }));
     person().WillAnswer(QStringLiteral("OK"), QStringLiteral("other"));
@@ -45,16 +36,11 @@ class FriendsRoadTest : public RunningClientTest {
     if (!w || !WaitFor([&] { return w->isVisible(); })) return nullptr;
     return w->findChild<BuddyListView*>();
   }
-  bool OtherGotPm(const std::string& text) const {
-    return std::any_of(other_pms_.begin(), other_pms_.end(),
-                       [&](const std::string& t) { return t.find(text) != std::string::npos; });
-  }
+  bool OtherGotPm(const std::string& text) const { return other_->GotPm(text); }
   bool ShownHas(const std::string& text) const { return Shown().find(text) != std::string::npos; }
   static bool Lists(const QListWidget& list, const QString& id) {
     return !list.findItems(id, Qt::MatchExactly).isEmpty();
   }
-
-  std::vector<std::string> other_pms_;
 };
 
 class FriendsRoadRows;

@@ -53,17 +53,8 @@ TEST_F(PmWindowRoad, EveryButtonDoesItsWork) {
   StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
   ASSERT_FALSE(HasFatalFailure());
   SecondUser& other = JoinSecondUser();
-  std::vector<std::string> pms;  // every PM the second user receives, raw
-  other.root->incoming().Add(
-      LineStage::kReceived, "test pms",
-      [&](LineContext& c) {
-        if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.text);
-        return LinkResult::kContinue;
-      },
-      -2000);
-  const auto got = [&](const std::string& text) {
-    return std::any_of(pms.begin(), pms.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
-  };
+  other.RecordPms();
+  const auto got = [&](const std::string& text) { return other.GotPm(text); };
   // A PM from the second user, or from a user the server makes up, opens
   // the partner's window.
   const auto open_window = [&](const std::string& partner, const std::string& text) -> TForm4* {

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -94,6 +95,20 @@ struct SecondUser {
     root->login().AutoConnect();
   }
   bool InRoom() const { return root->room().session().OwnRoom() == kRunningRoom; }
+  // From now on, the text of every PM this user receives is kept in `pms`
+  // (before its PM rules and window limits).
+  void RecordPms() {
+    root->incoming().Add(
+        LineStage::kReceived, "test pms",
+        [this](LineContext& c) {
+          if (c.line.kind == IncomingKind::kPrivate) pms.push_back(c.line.text);
+          return LinkResult::kContinue;
+        },
+        -2000);
+  }
+  bool GotPm(const std::string& text) const {
+    return std::any_of(pms.begin(), pms.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
+  }
   bool Lists(const std::string& id) const { return root->room().session().InMainList(id); }
   void Say(const std::string& text) { root->composer().Post(text); }
   // Whether `text` reached the display (RTF colour codes left out).
@@ -107,6 +122,7 @@ struct SecondUser {
 
   SettingsHub hub;
   RecordingDisplay display;
+  std::vector<std::string> pms;
   std::unique_ptr<ClientRoot> root;
 };
 
