@@ -25,6 +25,7 @@
 #include "shell/ui/user_log_lines.h"
 #include "started_shell.h"
 #include "state/settings_io.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 namespace zorbit {
@@ -111,7 +112,17 @@ TEST_F(DisplayMouseTest, RightPressOnAnIdOpensTheUserMenuWhoseLogUserFillsTheUse
   // A user who left is still offered the menu, marked as gone.
   EXPECT_EQ(MenuFor(QStringLiteral("gone:")).value(0),
             QStringLiteral("Action for user gone (Not in Room)"));
-  // A press in the display unchecks "Scroll".
+}
+
+// A press in the display pauses it ("Scroll" unchecked) while the display
+// keeps the keyboard focus the press gave it; the main window's timer does
+// not end that pause.
+TEST_F(DisplayMouseTest, APressInTheDisplayPausesItWhileItHasTheFocus) {
+  form().activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return form().isActiveWindow(); }));
+  ASSERT_TRUE(display().ScrollChecked());
+  Press(QStringLiteral("hello"), Qt::LeftButton);
+  EXPECT_TRUE(form().Richedit1->hasFocus());
   EXPECT_FALSE(display().ScrollChecked());
 }
 
