@@ -3,8 +3,9 @@
 # runs every test twice: a normal build (build/release, g++), whose .deb is
 # then installed into a temporary root and its client run against its
 # server, and an AddressSanitizer + UndefinedBehaviorSanitizer build
-# (build/asan, clang); then runs each libFuzzer target briefly. Exits non-zero when anything fails. Each step
-# reports its time.
+# (build/asan, clang); then runs each libFuzzer target briefly. The normal
+# tree's tests and the package run while the sanitized tree builds. Exits
+# non-zero when anything fails. Each step reports its time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh || exit 1
@@ -30,10 +31,12 @@ step() {
   return $status
 }
 
-run_tree() {  # run_tree NAME DIR cmake-args...
+build_tree() {  # build_tree NAME DIR cmake-args...
   local name=$1 dir=$2; shift 2
-  if ! step "$name build" bash scripts/build.sh "$dir" "$@"; then failed+=("$name build"); return; fi
-  step "$name tests" ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$name tests")
+  step "$name build" bash scripts/build.sh "$dir" "$@" || { failed+=("$name build"); return 1; }
+}
+test_tree() {  # test_tree NAME DIR
+  step "$1 tests" ctest --test-dir "$2" --output-on-failure -j "$jobs"
 }
 
 # No folder of src/ includes one above it, no subsystem another's header.
@@ -42,12 +45,30 @@ step "layers" python3 scripts/check_layers.py || failed+=("layers")
 # one with clang, whose AddressSanitizer and UndefinedBehaviorSanitizer
 # builds compile in about half the time and add a second compiler's
 # warnings.
-run_tree normal build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [[ " ${failed[*]} " != *" normal build "* ]]; then
-  step "installed package" bash scripts/package_test.sh build/release || failed+=("package")
+# The normal tree's tests and the installed package mostly wait on sockets
+# and timers, so they run while the sanitized tree builds; their report is
+# printed when they end, and what failed there is counted with the rest.
+background=
+background_log=$(mktemp)
+background_failed=$(mktemp)
+trap 'rm -f "$background_log" "$background_failed"' EXIT
+if build_tree normal build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+  (
+    test_tree normal build/release || echo "normal tests" >>"$background_failed"
+    step "installed package" bash scripts/package_test.sh build/release || echo "package" >>"$background_failed"
+  ) >"$background_log" 2>&1 &
+  background=$!
 fi
-run_tree sanitized build/asan -DCMAKE_BUILD_TYPE=Debug -DZORBIT_SANITIZE=ON \
-  -DCMAKE_CXX_COMPILER=clang++
+build_tree sanitized build/asan -DCMAKE_BUILD_TYPE=Debug -DZORBIT_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
+sanitized_built=$?
+if [ -n "$background" ]; then
+  wait "$background"
+  cat "$background_log"
+  while IFS= read -r what; do failed+=("$what"); done <"$background_failed"
+fi
+if [ "$sanitized_built" = 0 ]; then
+  test_tree sanitized build/asan || failed+=("sanitized tests")
+fi
 step "fuzz targets" bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-20}" || failed+=("fuzz")
 echo "==== total: $SECONDS s"
 

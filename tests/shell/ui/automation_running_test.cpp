@@ -308,7 +308,7 @@ TEST_F(AutomationRunningTest, FriendWhoSpokeGetsWbAndTheSpyLogsTickedUsers) {
   ASSERT_TRUE(WaitFor([&] { return form().ListBox1->model().Contains(std::string(devserver::kFriendId)); }));
   EXPECT_EQ(other_lines_.find("wb Friendly"), std::string::npos);  // never spoke here: no "wb"
 
-  ASSERT_TRUE(root().commands().Run("chat spy eye", CommandCall{{}, true}));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Chat Spy Eye")));
   auto* spy = qobject_cast<ChatSpyWindow*>(form().SecondaryWindow("TChatSpy"));
   ASSERT_NE(spy, nullptr);
   // The user who came in after the client is in the list; the window ticks it.

@@ -175,7 +175,7 @@ TEST_F(PeerRunningTest, RefusalsAndShortTransfersReportFailureAndLeaveNoFile) {
       if (b->text() == QStringLiteral("Unable to Bind Socket")) return true;
     return false;
   }));
-  root().commands().RunCommandLine("/ip");
+  person().Type(QStringLiteral("/ip"));
   EXPECT_TRUE(WaitFor([&] {
     const std::size_t at = Shown().find("Your IP Addresses: ");
     return at != std::string::npos && Shown().find("127.0.0.1", at) != std::string::npos;

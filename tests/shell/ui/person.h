@@ -25,6 +25,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -250,6 +252,14 @@ class Person {
   static ::testing::AssertionResult Click(QWidget& window, const QString& caption) {
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
       if (CaptionText(b->text()) != caption) continue;
+      // A tool bar too narrow for its buttons keeps the last ones behind
+      // its extension arrow, which the person clicks first.
+      auto* bar = qobject_cast<QToolBar*>(b->parentWidget());
+      auto* more = bar ? bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr;
+      if (!b->isVisible() && more && more->isVisible()) {
+        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+        WaitFor([&] { return b->isVisible(); }, 2000);
+      }
       if (!b->isVisible() || !b->isEnabled())
         return ::testing::AssertionFailure() << caption.toStdString() << " is hidden or disabled";
       QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());

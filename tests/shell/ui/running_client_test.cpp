@@ -371,7 +371,7 @@ TEST_F(RunningClient, EveryMenuEntryDoesSomethingVisible) {
     }
     const Seen before = seen();
     ASSERT_TRUE(person().ChooseMenu(path));
-    EXPECT_TRUE(WaitFor([&] { return !(seen() == before); }, 3000)) << "nothing visible happened";
+    EXPECT_TRUE(WaitFor([&] { return !(seen() == before); })) << "nothing visible happened";
     QApplication::processEvents();
   }
   closer.stop();

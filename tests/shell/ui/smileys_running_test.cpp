@@ -66,7 +66,7 @@ TEST_F(SmileysRunningTest, KnownPicturesShowAndAMissingOneIsFetchedForItsNextUse
 TEST_F(SmileysRunningTest, ThePickerPutsTheClickedCodeInTheInputBox) {
   StartLoggedIn();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(root().commands().Run("smiley picker"));
+  ASSERT_TRUE(Person::Click(*form().FontBar, QStringLiteral(":)")));  // the tool bar's smiley button
   auto* picker = qobject_cast<SmileyPickerWindow*>(form().SecondaryWindow("TForm14"));
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(picker->isVisible());

@@ -74,8 +74,8 @@ TEST_F(UpdateRunningTest, UpdateCommandSmileyTableAndFaults) {
   RecordLaunches(dir_.path());
 
   // "/update <file>" hands the file to the updater.
-  EXPECT_FALSE(root().commands().RunCommandLine("/update config.ini"));
-  ASSERT_EQ(launches_.size(), 1u);
+  person().Type(QStringLiteral("/update config.ini"));
+  ASSERT_TRUE(WaitFor([&] { return launches_.size() == 1u; }));
   EXPECT_EQ(launches_[0].second, std::vector<std::string>{"config.ini"});
 
   // An error page never replaces the smiley table.
@@ -84,14 +84,14 @@ TEST_F(UpdateRunningTest, UpdateCommandSmileyTableAndFaults) {
   ASSERT_FALSE(mine.empty());
   server_->smileys().SetTableMissing(true);
   const int tables = TableRequests();
-  root().commands().RunCommandLine("/update");
+  person().Type(QStringLiteral("/update"));
   ASSERT_TRUE(WaitFor([&] { return TableRequests() == tables + 1 && root().smileys().downloads().Idle(); }));
   EXPECT_EQ(ReadFile(table), mine);
 
   // Without the updater beside the client.
   TempDir empty;
   root().update().SetUpdaterFolder(empty.path());
-  root().commands().RunCommandLine("/update");
+  person().Type(QStringLiteral("/update"));
   EXPECT_EQ(launches_.size(), 2u);
   QMessageBox* missing = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (missing = Prompt("zorbitupdate.exe not found....")); }));

@@ -23,7 +23,9 @@
 #include <filesystem>
 
 #include "chat_text/composer_ui/input_rich_edit.h"
+#include "devserver/pm/pm_relay.h"
 #include "peer/subsystem/peer_subsystem.h"
+#include "presence/ui/pm_window.h"
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_popup_menu.h"
 #include "platform/richedit/tmy_rich_edit.h"
@@ -122,7 +124,7 @@ TEST_F(WebRunningTest, AddressConversionPostsTheAddressesToTheRoom) {
 }
 
 TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
-  StartLoggedIn();
+  StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<std::string>& statuses = WebStatuses();
   Enter("/profile pic>user_1");
@@ -159,7 +161,18 @@ TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
                        "Marrital Status: Single Occupation: Tester Profile Pic: http://127.0.0.1:");
   })) << Results();
 
-  ASSERT_TRUE(root().commands().Run("view profile", CommandCall{"user_3"}));
+  // "View Profile" in the window a PM from the user opens.
+  const auto view_profile_of = [&](const std::string& id) {
+    server_->pm().InjectPm("demo", id, "hello from " + id);
+    TForm4* window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (TForm4* w : form().findChildren<TForm4*>())
+        if (w->To() == id && w->isVisible()) window = w;
+      return window != nullptr;
+    }));
+    ASSERT_TRUE(Person::Click(*window, QStringLiteral("View Profile")));
+  };
+  view_profile_of("user_3");
   ProfileWindow* viewer = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (ProfileWindow* w : form().findChildren<ProfileWindow*>())
@@ -167,7 +180,7 @@ TEST_F(WebRunningTest, ProfilesShowAndPicturesAreCachedOnce) {
     return viewer != nullptr;
   }));
   EXPECT_EQ(form().StatusText(), "Connected reading data in... Complete Launching Viewer");
-  ASSERT_TRUE(root().commands().Run("view profile", CommandCall{"nobody_here"}));
+  view_profile_of("nobody_here");
   ASSERT_TRUE(Settled());
   EXPECT_EQ(form().StatusText(), "Profile of nobody_here not fetched: the server answered 404");
 }
