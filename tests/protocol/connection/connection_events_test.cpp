@@ -199,11 +199,11 @@ TEST(Disconnect, SendsLogoffClearsSessionAndClosesTheDhtmlAndYchtSockets) {
   }));
   rig.conn.session().TakeFromDhtmlLogin(std::string(20, '\x05'));
   const std::string logoff = BuildChatLogoff(rig.conn.Context());
-  const std::size_t before = rig.peer.received().size();
   rig.conn.Disconnect();
   EXPECT_TRUE(rig.conn.session().empty());
-  ASSERT_TRUE(rig.peer.WaitForReceived(before + logoff.size()));
-  EXPECT_EQ(rig.peer.received().substr(before), logoff);
+  // The last bytes the server gets are the logoff. (On a busy machine the
+  // login may still be arriving in front of it.)
+  EXPECT_TRUE(WaitUntil([&] { return rig.peer.received().ends_with(logoff); })) << rig.peer.received().size();
   ASSERT_TRUE(WaitUntil([&] {
     return rig.conn.dhtml().state() == QAbstractSocket::UnconnectedState &&
            rig.conn.YCHT().state() == QAbstractSocket::UnconnectedState;

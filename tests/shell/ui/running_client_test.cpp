@@ -297,6 +297,7 @@ TEST_F(RunningClient, EveryMenuEntryDoesSomethingVisible) {
     std::vector<bool> ticks;
     std::string selected;
     int ignored = 0;
+    int listed = 0;  // names in the user list
     bool operator==(const Seen&) const = default;
   };
   testing::TempDir settings_dir;
@@ -318,6 +319,7 @@ TEST_F(RunningClient, EveryMenuEntryDoesSomethingVisible) {
     out.selected = form().Richedit1->textCursor().selectedText().toStdString() + "|" +
                    form().Richedit2->textCursor().selectedText().toStdString();
     out.ignored = root().room().session().IgnoredListSize();
+    out.listed = form().ListBox1->model().rowCount();
     std::function<void(QMenu*)> ticks = [&](QMenu* menu) {
       for (QAction* a : menu->actions()) {
         out.ticks.push_back(a->isChecked());
@@ -343,12 +345,13 @@ TEST_F(RunningClient, EveryMenuEntryDoesSomethingVisible) {
     if (a->menu()) walk(a->menu(), testing::CaptionText(a->text()));
     else if (a->isVisible()) paths.push_back(testing::CaptionText(a->text()));
   }
-  const QStringList last = {QStringLiteral("Yahoo/Disconnect"), QStringLiteral("Yahoo/Login"),
-                            QStringLiteral("Yahoo/Exit")};
-  // Lockout hides the window behind its password (its own road test);
-  // "Release any free memory." only asks the system to trim the working
-  // set, which nobody sees.
-  const QStringList elsewhere = {QStringLiteral("Yahoo/Lockout"), QStringLiteral("Toys/Debug Options/Release any free memory.")};
+  const QStringList last = {QStringLiteral("Yahoo/Login"), QStringLiteral("Yahoo/Exit")};
+  // Lockout hides the window behind its password, and Disconnect ends the
+  // session the other entries need (each has its own road test); "Release
+  // any free memory." only asks the system to trim the working set, which
+  // nobody sees.
+  const QStringList elsewhere = {QStringLiteral("Yahoo/Lockout"), QStringLiteral("Yahoo/Disconnect"),
+                                 QStringLiteral("Toys/Debug Options/Release any free memory.")};
   paths.erase(std::remove_if(paths.begin(), paths.end(),
                              [&](const QString& p) { return last.contains(p) || elsewhere.contains(p); }),
               paths.end());
