@@ -41,6 +41,16 @@ class FriendsRoadTest : public RunningClientTest {
   static bool Lists(const QListWidget& list, const QString& id) {
     return !list.findItems(id, Qt::MatchExactly).isEmpty();
   }
+  // The captions of the pop-up a right click on `id` opens; each must be
+  // enabled.
+  static std::vector<std::string> PopupCaptions(QListWidget& list, const QString& id) {
+    std::vector<std::string> seen;
+    for (const SeenEntry& e : Person::ListPopup(list, id)) {
+      EXPECT_TRUE(e.enabled) << e.caption.toStdString();
+      seen.push_back(e.caption.toStdString());
+    }
+    return seen;
+  }
 };
 
 class FriendsRoadRows;
@@ -121,12 +131,7 @@ TEST_F(FriendsRoadTest, PopupsShowEveryEntryAndGotoFollowsTheBuddy) {
   QListWidget* all = Open(QStringLiteral("All Friends List"), "TForm27");
   ASSERT_NE(all, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Lists(*all, QStringLiteral("other")); }));
-  std::vector<std::string> seen;
-  for (const SeenEntry& e : Person::ListPopup(*all, QStringLiteral("other"))) {
-    EXPECT_TRUE(e.enabled) << e.caption.toStdString();
-    seen.push_back(e.caption.toStdString());
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Add Buddy", "Remove Buddy", "IM/PM all users on list", "IM/PM User",
+  EXPECT_EQ(PopupCaptions(*all, QStringLiteral("other")), (std::vector<std::string>{"Add Buddy", "Remove Buddy", "IM/PM all users on list", "IM/PM User",
                                             "Dump Friends List"}));
   ASSERT_TRUE(Person::ChooseFromList(*all, QStringLiteral("other"), QStringLiteral("IM/PM User")));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -136,12 +141,7 @@ TEST_F(FriendsRoadTest, PopupsShowEveryEntryAndGotoFollowsTheBuddy) {
   QListWidget* online = Open(QStringLiteral("View Online Friends"), "TForm12");
   ASSERT_NE(online, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Lists(*online, QStringLiteral("other")); }));
-  seen.clear();
-  for (const SeenEntry& e : Person::ListPopup(*online, QStringLiteral("other"))) {
-    EXPECT_TRUE(e.enabled) << e.caption.toStdString();
-    seen.push_back(e.caption.toStdString());
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Instant Message", "Group IM/PM", "Goto Buddy", "Add Buddy",
+  EXPECT_EQ(PopupCaptions(*online, QStringLiteral("other")), (std::vector<std::string>{"Instant Message", "Group IM/PM", "Goto Buddy", "Add Buddy",
                                             "Remove Buddy"}));
   ASSERT_TRUE(Person::ChooseFromList(*online, QStringLiteral("other"), QStringLiteral("Goto Buddy")));
   EXPECT_TRUE(WaitFor([&] { return root().room().session().OwnRoom() == kRunningRoom; }));

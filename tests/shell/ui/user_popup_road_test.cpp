@@ -35,18 +35,9 @@ class UserPopupRoad : public RunningClientTest {
     StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
     if (HasFatalFailure()) return;
     other_user_ = &JoinSecondUser();
-    other_user_->root->incoming().Add(
-        LineStage::kReceived, "test pms",
-        [this](LineContext& c) {
-          if (c.line.kind == IncomingKind::kPrivate) other_pms_.push_back(c.line.text);
-          return LinkResult::kContinue;
-        },
-        -2000);
+    other_user_->RecordPms();
   }
-  bool OtherGotPm(const std::string& text) const {
-    return std::any_of(other_pms_.begin(), other_pms_.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
-  }
+  bool OtherGotPm(const std::string& text) const { return other_user_->GotPm(text); }
   bool Visible(const char* window_class) {
     QWidget* w = form().SecondaryWindow(window_class);
     return w && w->isVisible();
@@ -61,7 +52,6 @@ class UserPopupRoad : public RunningClientTest {
   }
 
   SecondUser* other_user_ = nullptr;
-  std::vector<std::string> other_pms_;
 };
 
 std::vector<PopupRow> UserPopupRoad::Rows() {
