@@ -3,15 +3,33 @@
 # for SECONDS (default 20) from a copy of its seed corpus, ZORBIT_FUZZ_JOBS
 # (default 2) targets at a time. Exits non-zero when a target crashes. A
 # longer hunt: bash scripts/fuzz.sh 600
+#
+# fuzz.sh --campaign [SECONDS] [TARGET...]: a campaign. Each target (all, or
+# the named ones) runs for SECONDS (default 900) from its corpus in the
+# repository; what it finds is minimised (libFuzzer's merge) and replaces
+# that corpus, so the next campaign starts from it. Crashing inputs are kept
+# in build/fuzz/campaign/. The report (executions, coverage at the start and
+# at the end, corpus sizes, findings per target) is printed as a table and
+# kept in build/fuzz/campaign/report.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
+campaign=false
+if [ "${1:-}" = "--campaign" ]; then
+  campaign=true
+  shift
+  seconds=${1:-900}
+  [ $# -gt 0 ] && shift
+else
+  seconds=${1:-20}
+fi
+only=("$@")
 parallel=${ZORBIT_FUZZ_JOBS:-2}
 CXX=clang++ ZORBIT_BUILD_TARGET=fuzz_all bash scripts/build.sh build/fuzz \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZORBIT_FUZZ=ON
 
 failures=$(mktemp -d)
 trap 'rm -rf "$failures"' EXIT
+limits=(-max_len=70000 -rss_limit_mb=2048)
 
 # fuzz_one TARGET CORPUS: one run; its report is printed in one piece when
 # it ends, so the reports of targets running side by side do not mix. A
@@ -21,7 +39,7 @@ fuzz_one() {
   name=$(basename "$target")
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-  if "$target" -max_total_time="$seconds" -max_len=70000 -rss_limit_mb=2048 \
+  if "$target" -max_total_time="$seconds" "${limits[@]}" \
        -print_final_stats=0 -artifact_prefix="build/fuzz/" "$work" >"$work.log" 2>&1; then
     echo "== fuzzed $name for ${seconds}s"
     rm -rf "$work" "$work.log"
@@ -32,12 +50,73 @@ fuzz_one() {
   fi
 }
 
+# campaign_one TARGET CORPUS: one target's campaign run. New inputs go to a
+# working copy of the corpus; the minimised result replaces the corpus. One
+# line of the report goes to $report_dir/NAME.row.
+campaign_one() {
+  local target=$1 corpus=$2 name out grown merged log status=0
+  name=$(basename "$target")
+  out=$report_dir/$name
+  grown=$(mktemp -d)
+  merged=$(mktemp -d)
+  log=$out.log
+  mkdir -p "$corpus" "$out-findings"
+  cp -r "$corpus"/. "$grown"/
+  local before_files
+  before_files=$(find "$corpus" -type f | wc -l)
+  "$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
+    -artifact_prefix="$out-findings/" "$grown" >"$log" 2>&1 || status=$?
+  # Minimise what the run grew; the corpus is replaced only by a merge that
+  # worked.
+  if "$target" -merge=1 "${limits[@]}" "$merged" "$grown" >"$out.merge.log" 2>&1 &&
+     [ -n "$(ls -A "$merged")" ]; then
+    find "$corpus" -mindepth 1 -delete
+    cp -r "$merged"/. "$corpus"/
+  fi
+  local execs cov_start cov_end findings after_files
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  cov_start=$(grep -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' | head -1)
+  cov_end=$(grep -o ' cov: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  findings=$(find "$out-findings" -type f | wc -l)
+  after_files=$(find "$corpus" -type f | wc -l)
+  printf '| %s | %s | %s | %s | %s -> %s | %s |\n' "$name" "${execs:-?}" "${cov_start:-?}" "${cov_end:-?}" \
+    "$before_files" "$after_files" "$findings$([ "$status" -ne 0 ] && echo " (exit $status)")" >"$out.row"
+  [ "$findings" -eq 0 ] || touch "$failures/$name"
+  echo "== campaign of $name ended: $(cat "$out.row")"
+  rm -rf "$grown" "$merged"
+}
+
+wanted() {
+  [ ${#only[@]} -eq 0 ] && return 0
+  local t
+  for t in "${only[@]}"; do [ "$t" = "$1" ] && return 0; done
+  return 1
+}
+
+if $campaign; then
+  report_dir=build/fuzz/campaign
+  rm -rf "$report_dir"
+  mkdir -p "$report_dir"
+fi
 while IFS=$'\t' read -r target corpus; do
   [ -n "$target" ] || continue
+  wanted "$(basename "$target")" || continue
   while (( $(jobs -rp | wc -l) >= parallel )); do
     wait -n || true
   done
-  fuzz_one "$target" "$corpus" &
+  if $campaign; then
+    campaign_one "$target" "$corpus" &
+  else
+    fuzz_one "$target" "$corpus" &
+  fi
 done < build/fuzz/fuzzers.tsv
 wait
+if $campaign; then
+  {
+    echo "| target | executions | coverage at start | coverage at end | corpus files | findings |"
+    echo "|---|---|---|---|---|---|"
+    cat "$report_dir"/*.row
+  } >"$report_dir/report.md"
+  cat "$report_dir/report.md"
+fi
 [ -z "$(ls -A "$failures")" ]

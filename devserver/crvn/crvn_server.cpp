@@ -255,6 +255,18 @@ void CrvnServer::Handle(QTcpSocket* socket, Conn& conn, std::uint8_t command, st
   }
 }
 
+bool CrvnServer::SendBuddyAction(std::string_view id, std::string_view action, std::string_view argument,
+                                 std::string_view success) {
+  QTcpSocket* socket = nullptr;
+  const Conn* conn = ConnOf(id, &socket);
+  if (!conn) return false;
+  CrvnWriter packet(CrvnCommand::kBuddyMessage, conn->session);
+  packet.Field("120", action).Field("121", argument);
+  if (!success.empty()) packet.Field("100", success);
+  Write(socket, packet.Finish());
+  return true;
+}
+
 CrvnServer::Conn* CrvnServer::ConnOf(std::string_view id, QTcpSocket** socket) {
   const std::string lower = LowerAscii(id);
   for (auto& [s, conn] : conns_) {

@@ -65,6 +65,11 @@ class CrvnServer : public QObject, private RoomEvents {
   // The account port keeps its connections open without answering (a
   // server that never closes, for the client's deadline).
   void SetAccountSilent(bool silent) { account_silent_ = silent; }
+  // Sends the logged-in `id` a buddy action (command 39: key 120 the
+  // action, key 121 its argument, key 100 a success text when one is
+  // given), as a buddy server does. False when `id` is not logged in.
+  bool SendBuddyAction(std::string_view id, std::string_view action, std::string_view argument,
+                       std::string_view success = {});
 
  private:
   struct Conn {

@@ -30,6 +30,28 @@ bool SafeName(std::string_view name) {
 }
 
 
+// A picture that declares 4096x4096 pixels in about 50 bytes: an 8-bit
+// run-length bitmap whose data is only the end-of-bitmap mark, which a
+// picture reader would unpack to 16 million pixels.
+std::string HugeRunLengthFragment() {
+  std::string dib;
+  PutLe(dib, 40, 4);
+  PutLe(dib, 4096, 4);
+  PutLe(dib, 4096, 4);
+  PutLe(dib, 1, 2);
+  PutLe(dib, 8, 2);
+  PutLe(dib, 1, 4);  // run-length encoded, 8 bits a pixel
+  PutLe(dib, 2, 4);
+  PutLe(dib, 2835, 4);
+  PutLe(dib, 2835, 4);
+  PutLe(dib, 2, 4);  // two colours
+  PutLe(dib, 0, 4);
+  PutLe(dib, 0x00ffffff, 4);
+  PutLe(dib, 0x00ff0000, 4);
+  dib += std::string("\0\1", 2);  // end of bitmap
+  return "{\\rtf1 {\\pict\\dibitmap " + HexText(dib) + " }}";
+}
+
 }  // namespace
 
 SmileyWeb::SmileyWeb() : table_(kTable) {}
@@ -92,6 +114,7 @@ std::optional<WebAnswer> SmileyWeb::Answer(std::string_view head) {
   if (name.starts_with("inject_")) {
     return WebAnswer{OkAnswer("{\\rtf1 {\\pict\\dibitmap 00}{\\field{\\*\\fldinst HYPERLINK \"x\"}}}")};
   }
+  if (name.starts_with("huge_")) return WebAnswer{OkAnswer(HugeRunLengthFragment())};
   if (name.starts_with("slow_")) return WebAnswer{OkAnswer(PictureFragment(name)), 10, 100};
   return WebAnswer{OkAnswer(PictureFragment(name))};
 }

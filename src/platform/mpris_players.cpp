@@ -3,7 +3,7 @@
 #include <QAtomicInt>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -37,11 +37,24 @@ constexpr ClassHint kHints[] = {
     {"Media Player 3", "", false},
 };
 
-QVariantMap Properties(QDBusConnection& bus, const QString& service, const QString& interface) {
+// How long the next call may wait: the per-call bound, less when the whole
+// question's budget runs out first (0: make no more calls).
+int CallTimeout(const QDeadlineTimer& budget) {
+  return static_cast<int>(std::min<qint64>(MprisPlayers::kCallTimeoutMs, budget.remainingTime()));
+}
+
+QDBusMessage Call(QDBusConnection& bus, const QDBusMessage& call, const QDeadlineTimer& budget) {
+  const int timeout = CallTimeout(budget);
+  if (timeout <= 0) return {};
+  return bus.call(call, QDBus::Block, timeout);
+}
+
+QVariantMap Properties(QDBusConnection& bus, const QString& service, const QString& interface,
+                       const QDeadlineTimer& budget) {
   QDBusMessage call = QDBusMessage::createMethodCall(service, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("GetAll"));
   call << interface;
-  const QDBusMessage reply = bus.call(call, QDBus::Block, MprisPlayers::kCallTimeoutMs);
+  const QDBusMessage reply = Call(bus, call, budget);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
   return qdbus_cast<QVariantMap>(reply.arguments().constFirst());
 }
@@ -52,8 +65,8 @@ QVariant Unwrap(const QVariant& v) {
   return v;
 }
 
-QString TitleOf(QDBusConnection& bus, const QString& service) {
-  QVariant meta = Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2.Player"))
+QString TitleOf(QDBusConnection& bus, const QString& service, const QDeadlineTimer& budget) {
+  QVariant meta = Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2.Player"), budget)
                              .value(QStringLiteral("Metadata")));
   QVariantMap metadata;
   if (meta.userType() == qMetaTypeId<QDBusArgument>()) {
@@ -71,15 +84,15 @@ QString TitleOf(QDBusConnection& bus, const QString& service) {
     text = QFileInfo(url.path()).fileName();
   }
   if (text.isEmpty()) {
-    text = Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2"))
+    text = Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2"), budget)
                       .value(QStringLiteral("Identity")))
                .toString();
   }
   return text.left(kMaxTitleChars);
 }
 
-bool Playing(QDBusConnection& bus, const QString& service) {
-  return Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2.Player"))
+bool Playing(QDBusConnection& bus, const QString& service, const QDeadlineTimer& budget) {
+  return Unwrap(Properties(bus, service, QStringLiteral("org.mpris.MediaPlayer2.Player"), budget)
                     .value(QStringLiteral("PlaybackStatus")))
              .toString() == QStringLiteral("Playing");
 }
@@ -107,8 +120,13 @@ std::optional<PlayerWindow> MprisPlayers::Find(std::string_view window_class) {
                                  [&](const ClassHint& h) { return h.windowClass == window_class; });
   if (hint == std::end(kHints)) return std::nullopt;
   QDBusConnection bus = own_connection_ ? QDBusConnection(connection_name_) : QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.interface()) return std::nullopt;
-  const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
+  if (!bus.isConnected()) return std::nullopt;
+  const QDeadlineTimer budget(kFindBudgetMs);
+  const QDBusReply<QStringList> names =
+      Call(bus,
+           QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")),
+           budget);
   if (!names.isValid()) return std::nullopt;
   QStringList players;
   for (const QString& name : names.value()) {
@@ -126,11 +144,11 @@ std::optional<PlayerWindow> MprisPlayers::Find(std::string_view window_class) {
     }
   }
   if (chosen.isEmpty() && hint->fallback && !players.isEmpty()) {
-    const auto playing = std::find_if(players.begin(), players.end(), [&](const QString& p) { return Playing(bus, p); });
+    const auto playing = std::find_if(players.begin(), players.end(), [&](const QString& p) { return Playing(bus, p, budget); });
     chosen = playing != players.end() ? *playing : players.constFirst();
   }
   if (chosen.isEmpty()) return std::nullopt;
-  return PlayerWindow{std::string(window_class), ToCp1252(TitleOf(bus, chosen))};
+  return PlayerWindow{std::string(window_class), ToCp1252(TitleOf(bus, chosen, budget))};
 }
 
 }  // namespace zorbit

@@ -10,7 +10,10 @@
 // any running player answers every command. The title is "artist - title"
 // from the metadata (the file name of the track's URL when it has no
 // title, the player's Identity when it has neither). Every bus call waits
-// at most kCallTimeoutMs.
+// at most kCallTimeoutMs and a whole question at most kFindBudgetMs, so a
+// player that never answers costs a bounded wait. Find may be called from
+// any thread (the bus connection is thread-safe); the ticker asks it on a
+// worker.
 #include <QString>
 
 #include "platform/media_players.h"
@@ -19,7 +22,8 @@ namespace zorbit {
 
 class MprisPlayers : public MediaPlayers {
  public:
-  static constexpr int kCallTimeoutMs = 1000;
+  static constexpr int kCallTimeoutMs = 250;
+  static constexpr int kFindBudgetMs = 1000;
   static constexpr int kMaxPlayers = 64;
 
   // The session bus (DBUS_SESSION_BUS_ADDRESS when it is set).

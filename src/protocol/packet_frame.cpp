@@ -44,4 +44,13 @@ Frame NextFrame(WireProtocol protocol, std::string_view bytes) {
   return f;
 }
 
+bool IsRoomLineSelector(WireProtocol protocol, unsigned char selector) {
+  switch (protocol) {
+    case WireProtocol::kYmsg: return selector == 168;
+    case WireProtocol::kYcht: return selector == 65 || selector == 67;
+    case WireProtocol::kCrvn: return selector == 33;
+  }
+  return false;
+}
+
 }  // namespace zorbit

@@ -36,4 +36,8 @@ struct Frame {
 // Looks at the front of `bytes` only.
 Frame NextFrame(WireProtocol protocol, std::string_view bytes);
 
+// Whether a whole packet's selector marks a room line (said or emoted in
+// the room): the packets a paused display can spare in a flood.
+bool IsRoomLineSelector(WireProtocol protocol, unsigned char selector);
+
 }  // namespace zorbit

@@ -61,5 +61,17 @@ TEST(MprisPlayersTest, APlayerNamedForACommandAnswersIt) {
   EXPECT_EQ(MediaPlayerText(FindPlayer(players, MediaPlayerClasses())), "Media Player Is Playing: Now");
 }
 
+// A player that is registered but never answers costs each question a
+// bounded wait; a player after it still answers.
+TEST(MprisPlayersTest, APlayerThatNeverAnswersIsPassedOver) {
+  PrivateBus bus;
+  ZORBIT_NEED_BUS(bus);
+  StandInPlayer hung(bus.address(), QStringLiteral("aaa"), {QStringLiteral("Never"), {}, {}}, false);
+  StandInPlayer playing(bus.address(), QStringLiteral("zzz"), {QStringLiteral("Heard"), {}, {}});
+  ASSERT_TRUE(hung.registered() && playing.registered());
+  MprisPlayers players(bus.address());
+  EXPECT_EQ(MediaPlayerText(FindPlayer(players, MediaPlayerClasses())), "Media Player Is Playing: Heard");
+}
+
 }  // namespace
 }  // namespace zorbit

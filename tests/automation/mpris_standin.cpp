@@ -70,8 +70,8 @@ PrivateBus::~PrivateBus() {
   }
 }
 
-StandInPlayer::StandInPlayer(const QString& address, const QString& name, const StandInTrack& track)
-    : connection_(QStringLiteral("standin-") + name) {
+StandInPlayer::StandInPlayer(const QString& address, const QString& name, const StandInTrack& track, bool answers)
+    : connection_(QStringLiteral("standin-") + name), hung_(!answers) {
   thread_.start();
   player_ = new QObject;
   new RootAdaptor(player_, name);
@@ -81,9 +81,11 @@ StandInPlayer::StandInPlayer(const QString& address, const QString& name, const 
   registered_ = bus.isConnected() &&
                 bus.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), player_, QDBusConnection::ExportAdaptors) &&
                 bus.registerService(QStringLiteral("org.mpris.MediaPlayer2.") + name);
+  if (hung_) QMetaObject::invokeMethod(player_, [this] { held_.acquire(); });
 }
 
 StandInPlayer::~StandInPlayer() {
+  if (hung_) held_.release();
   QDBusConnection::disconnectFromBus(connection_);
   QMetaObject::invokeMethod(player_, [p = player_] { delete p; }, Qt::BlockingQueuedConnection);
   thread_.quit();

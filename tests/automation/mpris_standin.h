@@ -5,6 +5,7 @@
 // on a thread of its own, so blocking calls from the test's thread are
 // answered.
 #include <QProcess>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -36,10 +37,12 @@ struct StandInTrack {
   QString status = QStringLiteral("Playing");
 };
 
-// Registers "org.mpris.MediaPlayer2.<name>" on the bus at `address`.
+// Registers "org.mpris.MediaPlayer2.<name>" on the bus at `address`. A
+// player made with `answers` false is registered but its thread is held
+// until it is destroyed, so calls to it are never answered (a hung player).
 class StandInPlayer {
  public:
-  StandInPlayer(const QString& address, const QString& name, const StandInTrack& track);
+  StandInPlayer(const QString& address, const QString& name, const StandInTrack& track, bool answers = true);
   ~StandInPlayer();
   bool registered() const { return registered_; }
 
@@ -47,6 +50,8 @@ class StandInPlayer {
   QThread thread_;
   QString connection_;
   QObject* player_ = nullptr;
+  QSemaphore held_;
+  bool hung_ = false;
   bool registered_ = false;
 };
 

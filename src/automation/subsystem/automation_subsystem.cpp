@@ -224,6 +224,21 @@ void AutomationSubsystem::PostEmoteAt(const std::string& emote, const std::strin
 // --- media --------------------------------------------------------------
 
 std::string AutomationSubsystem::WinampNow() { return WinampText(FindPlayer(*players_, WinampClasses())); }
+bool AutomationSubsystem::AskWinampNow(std::function<void(const std::string&)> done) {
+  if (media_asked_) return false;
+  media_asked_ = true;
+  media_jobs_.Start(
+      players_,
+      [](const std::shared_ptr<MediaPlayers>& players, const CancelToken&) {
+        return WinampText(FindPlayer(*players, WinampClasses()));
+      },
+      [this, done = std::move(done)](JobOutcome<std::string> out) {
+        media_asked_ = false;
+        if (out.ok()) done(out.result);
+      });
+  return true;
+}
+
 std::string AutomationSubsystem::UltraPlayerNow() {
   return UltraPlayerText(FindPlayer(*players_, UltraPlayerClasses()));
 }

@@ -20,6 +20,7 @@
 #include "automation/personality.h"
 #include "platform/media_players.h"
 #include "platform/status_tone.h"
+#include "platform/worker_jobs.h"
 #include "presence/room/room_hooks.h"
 
 namespace zorbit {
@@ -82,10 +83,15 @@ class AutomationSubsystem : public QObject, public RoomHooks {
   void PostEmoteAt(const std::string& emote, const std::string& user);
   std::string ExpandFor(const std::string& emote, const std::string& user) const;
 
-  // The now-playing texts.
+  // The now-playing texts, asked on this thread (the typed commands: each
+  // question is bounded by the players' own deadlines).
   std::string WinampNow();
   std::string UltraPlayerNow();
   std::string MediaPlayerNow();
+  // The Winamp text asked on a worker, so a player that is slow to answer
+  // never holds up the windows; `done` gets it on this thread. False (and
+  // `done` is not called) while an earlier question is still out.
+  bool AskWinampNow(std::function<void(const std::string&)> done);
   // "/random mp3".
   void PlayRandomMp3(const std::string& word);
 
@@ -111,7 +117,11 @@ class AutomationSubsystem : public QObject, public RoomHooks {
 
   SettingsHub& hub_;
   RoomPort& room_;
-  std::unique_ptr<MediaPlayers> players_;
+  // Shared with the worker asking for the monitor's text, so replacing the
+  // players never pulls them from under a running question.
+  std::shared_ptr<MediaPlayers> players_;
+  WorkerJobs media_jobs_;
+  bool media_asked_ = false;
   std::unique_ptr<AutoReplies> replies_;
   Personality personality_;
   ChatSpy spy_;

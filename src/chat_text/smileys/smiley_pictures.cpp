@@ -147,9 +147,15 @@ std::string PictureGroupOf(std::string_view file_text) {
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, "}}") == 0) text.pop_back();
   while (!text.empty() && IsBlank(text.back())) text.pop_back();
   if (!IsPictureGroupShape(text)) return {};
-  // The data must be a picture: one image and nothing else.
-  const rtf::Document doc = rtf::Read("{\\rtf1 " + text + "}");
+  // The data must be a picture: one image and nothing else, no larger than
+  // a smiley. The reader refuses a larger declared size before it decodes a
+  // pixel, so a small compressed bitmap cannot make it unpack a huge one.
+  rtf::Limits limits;
+  limits.maxImagePixels = std::int64_t{kMaxSmileySide} * kMaxSmileySide;
+  const rtf::Document doc = rtf::Read("{\\rtf1 " + text + "}", limits);
   if (doc.pieces.size() != 1 || doc.pieces.front().kind != rtf::Piece::Kind::Image) return {};
+  const QImage& image = doc.pieces.front().image;
+  if (image.width() > kMaxSmileySide || image.height() > kMaxSmileySide) return {};
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "presence/buddies/buddy_session.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "presence/buddies/buddy_packets.h"
 #include "presence/buddies/buddy_texts.h"
@@ -107,7 +108,7 @@ void BuddySession::HandleCrvn(std::string_view packet) {
   bool online_changed = false;
   switch (a.action.front()) {
     case '1':
-      for (const std::string& name : SplitCrvnNames(a.argument)) friends_.Add(name);
+      AddServerFriends(SplitCrvnNames(a.argument));
       ports_.FriendsChanged();
       break;
     case '2':
@@ -125,6 +126,23 @@ void BuddySession::HandleCrvn(std::string_view packet) {
       break;
   }
   if (online_changed) ports_.OnlineChanged();
+}
+
+void BuddySession::AddServerFriends(const std::vector<std::string>& names) {
+  // The server adds at most up to the size its whole list may have (the
+  // list packet's cap), so repeated packets cannot grow the list and its
+  // file without end; the names are merged with one sort, not inserted
+  // one by one into the sorted list.
+  if (friends_.size() >= kMaxBuddyListIds) return;
+  const std::size_t room = kMaxBuddyListIds - friends_.size();
+  std::vector<std::string> merged = friends_.lines();
+  std::unordered_set<std::string> batch;
+  for (const std::string& name : names) {
+    if (merged.size() - friends_.size() >= room) break;
+    if (friends_.Contains(name) || !batch.insert(FoldBuddyId(name)).second) continue;
+    merged.push_back(name);
+  }
+  if (merged.size() != friends_.size()) friends_ = SortedList(merged);
 }
 
 bool BuddySession::AddFriend(std::string_view id) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "presence/buddies/online_buddies.h"
 #include "protocol/packet_builders.h"
@@ -78,6 +79,7 @@ class BuddySession {
   const OnlineBuddies& online() const { return online_; }
 
  private:
+  void AddServerFriends(const std::vector<std::string>& names);
   BuddyPorts& ports_;
   SortedList& friends_;
   OnlineBuddies online_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "protocol/connection/connection_texts.h"
 #include "protocol/connection/proxy.h"
@@ -140,6 +141,8 @@ void ConnectionManager::Connect(ConnectionMode mode, const LoginDetails& login) 
   // A new stream: nothing of the old one may be read as its beginning.
   ++generation_;
   pending_.clear();
+  paused_dropped_ = 0;
+  compact_at_ = kPausedCompactStep;
   deferred_.clear();
   deferred_bytes_ = 0;
 
@@ -429,9 +432,11 @@ void ConnectionManager::ProcessChunk(ConnectionMode mode, std::string b, bool lo
     b.insert(0, pending_);
     pending_.clear();
   }
-  // 3.2 While paused everything is only kept.
+  // 3.2 While paused everything is only kept (room lines of a flood only
+  // up to a bound).
   if (paused_) {
     pending_ += b;
+    if (pending_.size() >= compact_at_) CompactPaused(mode);
     OverCap(mode);
     return;
   }
@@ -525,8 +530,58 @@ bool ConnectionManager::OverCap(ConnectionMode mode) {
   return true;
 }
 
+void ConnectionManager::CompactPaused(ConnectionMode mode) {
+  const WireProtocol protocol = ProtocolOf(mode);
+  // The whole packets from the front; what follows the last one (an
+  // incomplete packet, bytes that are not one) is kept as it is.
+  struct Piece {
+    std::size_t at, length;
+    bool room;
+  };
+  std::vector<Piece> pieces;
+  std::size_t at = 0;
+  for (;;) {
+    const Frame f = NextFrame(protocol, std::string_view(pending_).substr(at));
+    if (f.status != FrameStatus::kWhole) break;
+    pieces.push_back({at, f.length, IsRoomLineSelector(protocol, f.selector)});
+    at += f.length;
+  }
+  // The newest room lines stay, up to the bound.
+  std::size_t room_bytes = 0;
+  std::vector<bool> keep(pieces.size(), true);
+  std::int64_t dropped = 0;
+  for (std::size_t i = pieces.size(); i-- > 0;) {
+    if (!pieces[i].room) continue;
+    room_bytes += pieces[i].length;
+    if (room_bytes > kMaxPausedRoomBytes) {
+      keep[i] = false;
+      ++dropped;
+    }
+  }
+  if (dropped > 0) {
+    std::string kept;
+    kept.reserve(pending_.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if (keep[i]) kept.append(pending_, pieces[i].at, pieces[i].length);
+    kept.append(pending_, at, std::string::npos);
+    pending_ = std::move(kept);
+    paused_dropped_ += dropped;
+  }
+  compact_at_ = pending_.size() + kPausedCompactStep;
+}
+
+void ConnectionManager::SetPaused(bool paused) {
+  paused_ = paused;
+  if (paused) return;
+  compact_at_ = kPausedCompactStep;
+  if (paused_dropped_ > 0) {
+    view_.AppendChatLine(std::to_string(paused_dropped_) + conn_text::kPausedLinesDropped);
+    paused_dropped_ = 0;
+  }
+}
+
 void ConnectionManager::ResumeDispatch() {
-  paused_ = false;
+  SetPaused(false);
   if (dispatching_) return;
   Turn turn(*this);
   if (!pending_.empty()) {

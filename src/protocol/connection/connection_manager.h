@@ -61,6 +61,13 @@ class ConnectionManager : public QObject {
   // display. A whole packet is at most 65555 bytes, so only a long pause
   // of the chat display or a stuck handler comes near it.
   static constexpr std::size_t kMaxPendingInput = 8u << 20;
+  // While `Paused` (the user selecting text in the display), whole room-line
+  // packets are kept up to this many bytes, the newest ones: a flood during
+  // a long pause costs lines the display would trim anyway, never the
+  // connection. Every other packet is kept. The kept bytes are looked over
+  // each time they have grown by kPausedCompactStep.
+  static constexpr std::size_t kMaxPausedRoomBytes = 1u << 20;
+  static constexpr std::size_t kPausedCompactStep = 2u << 20;
   // Received bytes handed to the dispatcher in one event-loop turn: the
   // turn ends at the first packet boundary at or after it (so at least one
   // packet goes through). Room lines cost some tens of microseconds each
@@ -148,7 +155,9 @@ class ConnectionManager : public QObject {
 
   // `Paused`: while set, received bytes are only collected.
   bool paused() const { return paused_; }
-  void SetPaused(bool paused) { paused_ = paused; }
+  // Ending a pause tells how many room lines a flood cost it (see
+  // kMaxPausedRoomBytes).
+  void SetPaused(bool paused);
   // Resuming the chat display: clears `Paused` and dispatches what was
   // collected with the active mode's dispatcher, a slice now and the rest in
   // the next turns; an incomplete packet at the end stays in
@@ -218,6 +227,9 @@ class ConnectionManager : public QObject {
   bool RunDispatcher(ConnectionMode mode, std::string_view bytes);
   // Disconnects when the undispatched bytes exceed the cap; true then.
   bool OverCap(ConnectionMode mode);
+  // Drops the oldest room-line packets kept while paused beyond
+  // kMaxPausedRoomBytes (see there).
+  void CompactPaused(ConnectionMode mode);
   void SendFirstPacket(ConnectionMode mode, bool straight);
   void WriteStraight(ConnectionMode mode, std::string_view bytes);
   SocketState& state(ConnectionMode mode) { return states_[Index(mode)]; }
@@ -242,6 +254,10 @@ class ConnectionManager : public QObject {
   std::string tunnel_request_;
   std::string pending_;
   bool paused_ = false;
+  // Room lines dropped from what the pause kept, told on resuming; the kept
+  // size at which they are looked over next.
+  std::int64_t paused_dropped_ = 0;
+  std::size_t compact_at_ = kPausedCompactStep;
   bool closing_ = false;
   bool quiet_close_ = false;  // Connect closing the old socket
 

@@ -23,6 +23,9 @@ inline constexpr const char* kErrorSound = "sounds/Error.wav";
 // Shown when the server sends more undispatched bytes than the client keeps.
 inline constexpr const char* kInputOverflowLine =
     "The server sent too much data that could not be processed; disconnected.";
+// Shown on resuming a paused display after a flood: how many room lines
+// were left out of what the pause kept (the number goes in front).
+inline constexpr const char* kPausedLinesDropped = " room lines that arrived while the chat was paused were not shown.";
 // Shown when the proxy port of the options is not a port number.
 inline constexpr const char* kBadProxyPort = "The proxy port is not a valid port number: ";
 

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -42,6 +43,7 @@ struct TickerState : QObject {
   TickerWindow* window = nullptr;
   bool winamp = false;
   std::string last;
+  std::string player;  // the players' latest answer (asked on a worker)
 };
 
 }  // namespace
@@ -237,7 +239,14 @@ void ShellApp::BindAutomation() {
   ticker->timer.setInterval(250);
   connect(&ticker->timer, &QTimer::timeout, this, [this, &a, ticker] {
     if (!ticker->window) return;
-    const std::string text = ticker->winamp ? a.WinampNow() : form_->StatusText() + " ";
+    if (ticker->winamp) {
+      // Asked on a worker: a player that is slow to answer never freezes
+      // the windows; the strip shows the latest answer meanwhile.
+      a.AskWinampNow([guard = QPointer<TickerState>(ticker)](const std::string& text) {
+        if (guard) guard->player = text;
+      });
+    }
+    const std::string text = ticker->winamp ? ticker->player : form_->StatusText() + " ";
     if (text != ticker->last) ticker->window->ShowText(text);
     if (!QApplication::activeWindow() && text.size() > 1) ticker->window->Rotate();
     ticker->last = text;

@@ -56,7 +56,8 @@ TEST_F(SmileyDownloadsTest, APictureIsFetchedOnceAndStored) {
 
 TEST_F(SmileyDownloadsTest, BadAnswersLeaveAMarkerAndAreNotAskedAgain) {
   downloads_->SetTimeouts(10000, 1500);  // the slow one sends for 16 s
-  const std::vector<std::string> bad = {"gone_1.", "short_1.", "html_1.", "inject_1.", "slow_1."};
+  // huge_1 declares 4096x4096 pixels in a tiny run-length bitmap.
+  const std::vector<std::string> bad = {"gone_1.", "short_1.", "html_1.", "inject_1.", "slow_1.", "huge_1."};
   for (const std::string& name : bad) EXPECT_TRUE(downloads_->RequestPicture(name));
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(arrived_.empty());

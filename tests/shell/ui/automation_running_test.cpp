@@ -13,12 +13,15 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #ifdef ZORBIT_HAVE_MPRIS
 #include "../../automation/mpris_standin.h"
+#include "platform/mpris_players.h"
 #endif
 #include "automation/ui/automation_windows.h"
 #include "chat_text/composer_ui/input_rich_edit.h"
@@ -378,6 +381,44 @@ TEST_F(AutomationRunningTest, MediaCommandsPostThePlayersTitle) {
   ASSERT_TRUE(WaitFor([&] {
     return other_lines_.find("demo: UltraPlayer Is Currently Playing: Band - Song.mp3") != std::string::npos;
   })) << other_lines_;
+}
+
+// The Winamp Monitor asks the players on a worker: a player that never
+// answers costs the windows nothing, and the strip shows the player that
+// does answer.
+TEST_F(AutomationRunningTest, WinampMonitorAsksThePlayersOffTheWindowsThread) {
+  PrivateBus bus;
+  if (bus.address().isEmpty()) GTEST_SKIP() << bus.error().toStdString();
+  StandInPlayer hung(bus.address(), QStringLiteral("aaa"), {QStringLiteral("Never"), {}, {}}, false);
+  StandInPlayer playing(bus.address(), QStringLiteral("zzz"), {QStringLiteral("Heard"), {QStringLiteral("Band")}, {}});
+  ASSERT_TRUE(hung.registered() && playing.registered());
+  // Counts the questions asked on the windows' thread.
+  struct Watched : MediaPlayers {
+    explicit Watched(const QString& address) : players(address) {}
+    std::optional<PlayerWindow> Find(std::string_view window_class) override {
+      if (QThread::currentThread() == qApp->thread()) ++on_window_thread;
+      ++asked;
+      return players.Find(window_class);
+    }
+    MprisPlayers players;
+    std::atomic<int> on_window_thread{0}, asked{0};
+  };
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  auto watched = std::make_unique<Watched>(bus.address());
+  Watched& players = *watched;
+  root().automation().SetMediaPlayers(std::move(watched));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Winamp Monitor")));
+  const std::string text = "(Winamp V0.XX) Winamp Is Currently Playing: Band - Heard";
+  ASSERT_TRUE(WaitFor([&] {
+    auto* ticker = form().findChild<TickerWindow*>();
+    const std::string shown = ticker ? ticker->Shown() : std::string();
+    return shown.size() == text.size() && (shown + shown).find(text) != std::string::npos;
+  }));
+  // Several ticks asked, none of them on the windows' thread.
+  ASSERT_TRUE(WaitFor([&] { return players.asked >= 3; }));
+  EXPECT_EQ(players.on_window_thread, 0);
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Winamp Monitor")));
 }
 #endif
 

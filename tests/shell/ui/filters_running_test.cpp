@@ -2,13 +2,18 @@
 // rough users post reach the client over loopback and go through the
 // client's real pipeline; what the filters block never reaches the display
 // and is reported, what they let through is shown.
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
 
 #include "devserver/roles/rough_roles.h"
 #include "filters/ui/ignore_list_window.h"
+#include "platform/richedit/tmy_rich_edit.h"
+#include "protocol/connection/connection_manager.h"
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_popup_menu.h"
 #include "presence/ui/user_stats_window.h"
@@ -412,6 +417,44 @@ TEST_F(FiltersRunningTest, AFloodFromTwentySendersEndsWithTheQuietUserShown) {
   // Repeated shouts were blocked, and the display keeps its buffer only.
   EXPECT_TRUE(Logged("Blocked for Repeated Posts") || Logged("Blocked For Flooding"));
   EXPECT_LE(form().Richedit1->document()->blockCount(), 260);
+}
+
+// The person drags in the display (which pauses it) while 200,000 room
+// lines arrive, far more than the pause may keep: the pause keeps the
+// newest lines, the connection stays, and a press in the input box shows
+// what was kept, the quiet line last, with a line telling how many were
+// left out.
+TEST_F(FiltersRunningTest, AFloodDuringAPauseCostsLinesNotTheConnection) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  form().activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return form().isActiveWindow(); }));
+  TMyRichEdit& edit = *form().Richedit1;
+  const QPoint p = edit.viewport()->rect().center();
+  QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(8, 0)), QPointF(edit.viewport()->mapToGlobal(p + QPoint(8, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit.viewport(), &move);
+  QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, p + QPoint(8, 0));
+  ConnectionManager& manager = root().connections().manager();
+  ASSERT_TRUE(manager.paused());
+
+  ASSERT_EQ(Roles().StartFlood(kRunningRoom, roles::FloodPlan{20, 200000}), 1);
+  // Every line has come in while paused: the quiet line waits with the rest.
+  ASSERT_TRUE(WaitFor([&] { return manager.pending_input().find(roles::kQuietText) != std::string::npos; }, 240000))
+      << manager.pending_input().size();
+  EXPECT_TRUE(manager.paused());
+  EXPECT_LT(manager.pending_input().size(), ConnectionManager::kMaxPausedRoomBytes + ConnectionManager::kPausedCompactStep +
+                                                 (512u << 10));
+  EXPECT_EQ(Shown().find("too much data"), std::string::npos);
+  EXPECT_EQ(manager.socket(ConnectionMode::kYmsg).state(), QAbstractSocket::ConnectedState);
+
+  QTest::mouseClick(form().Richedit2->viewport(), Qt::LeftButton);
+  EXPECT_FALSE(manager.paused());
+  ASSERT_TRUE(WaitFor([&] { return Shown().find(std::string(roles::kQuietText)) != std::string::npos; }, 120000));
+  EXPECT_NE(Shown().find(" room lines that arrived while the chat was paused were not shown."), std::string::npos);
+  // The session goes on: the client still speaks in the room.
+  EXPECT_EQ(manager.socket(ConnectionMode::kYmsg).state(), QAbstractSocket::ConnectedState);
 }
 
 }  // namespace

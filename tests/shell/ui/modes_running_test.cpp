@@ -11,6 +11,7 @@
 
 #include "modes_client.h"
 #include "presence/ui/pm_window.h"
+#include "presence/buddies/buddy_packets.h"
 #include "protocol/crvn/crvn_account.h"
 #include "protocol/ui/chat_modes_windows.h"
 #include "protocol/ui/tform2.h"
@@ -131,6 +132,33 @@ TEST_F(ModesRunningTest, CrvnAdministrationRequestsShowTheirReplies) {
   // "/ping2": the keep-alive goes out as CRVN command 54.
   person().Type(QStringLiteral("/ping2"));
   EXPECT_TRUE(WaitFor([&] { return server_->crvn()->received(54) == 1; }));
+}
+
+// A buddy server that keeps sending new names cannot grow the friends list
+// past the size of a whole server list; the names already held stay.
+TEST_F(ModesRunningTest, CrvnBuddyServerAddsNamesOnlyUpToTheListCap) {
+  StartInRoom(ConnectionMode::kCrvn);
+  if (HasFatalFailure()) return;
+  person().WillAnswer(QStringLiteral("OK"), QStringLiteral("pal"));
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Messenger/Add Buddy")));
+  ASSERT_TRUE(WaitFor([&] { return hub().lists().localFriends.Contains("pal"); }));
+  auto names = [](int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) text += "bud" + std::to_string(i) + ",";
+    return text;
+  };
+  // Four packets of 2,000 new names, then a blank action whose success
+  // line shows when all four were read.
+  for (int packet = 0; packet < 4; ++packet) {
+    ASSERT_TRUE(server_->crvn()->SendBuddyAction("demo", "1", names(packet * 2000, 2000)));
+  }
+  ASSERT_TRUE(server_->crvn()->SendBuddyAction("demo", "", "", "read them all"));
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("Buddy Server Message, Success: read them all"); })) << Shown();
+  const SortedList& friends = hub().lists().localFriends;
+  EXPECT_EQ(friends.size(), kMaxBuddyListIds);
+  // "pal" and the first 4,999 names sent.
+  for (const char* kept : {"pal", "bud0", "bud3999", "bud4998"}) EXPECT_TRUE(friends.Contains(kept)) << kept;
+  for (const char* refused : {"bud4999", "bud6000", "bud7999"}) EXPECT_FALSE(friends.Contains(refused)) << refused;
 }
 
 TEST_F(ModesRunningTest, YchtKeepAliveReachesTheServerAndDisconnectClosesTheSocket) {

@@ -63,6 +63,26 @@ TEST_F(SmileysRunningTest, KnownPicturesShowAndAMissingOneIsFetchedForItsNextUse
   EXPECT_EQ(Pictures(*pm->Display->document()), 1);
 }
 
+TEST_F(SmileysRunningTest, APictureLargerThanASmileyIsRefusedOnceAndNeverShown) {
+  StartLoggedIn();
+  ASSERT_FALSE(HasFatalFailure());
+  // The server's picture for the new code "(hh)" declares 4096x4096 pixels
+  // in 50 bytes.
+  WriteFile(Images() + "smileyext.txt", "(hh) huge_1.\r\n");
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Toys/Fun stuff/Add New Smiley Face")));
+  ASSERT_NE(root().smileys().store().table().Find("(hh)"), nullptr);
+  SecondUser& other = JoinSecondUser();
+  const int before = Pictures(*form().Richedit1->document());
+  other.Say("first (hh)");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Images() + "huge_1.$$$"); }));
+  ASSERT_TRUE(WaitFor([&] { return root().smileys().downloads().Idle(); }));
+  EXPECT_FALSE(std::filesystem::exists(Images() + "huge_1."));
+  other.Say("again (hh)");
+  ASSERT_TRUE(WaitFor([&] { return Shown().find("again (hh)") != std::string::npos; }));
+  EXPECT_EQ(Pictures(*form().Richedit1->document()), before);
+  EXPECT_EQ(Requests("huge_1"), 1);
+}
+
 TEST_F(SmileysRunningTest, ThePickerPutsTheClickedCodeInTheInputBox) {
   StartLoggedIn();
   ASSERT_FALSE(HasFatalFailure());
