@@ -93,6 +93,10 @@ void YchtServer::Handle(QTcpSocket* socket, Conn& conn, std::uint32_t command, s
     }
     conn.id = vouched;
     write(BuildYchtLoggedIn(id));
+    if (log_off_after_login_) {
+      write(BuildYchtLoggedOff());
+      socket->disconnectFromHost();
+    }
     return;
   }
   if (conn.id.empty()) return;

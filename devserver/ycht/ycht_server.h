@@ -46,6 +46,9 @@ class YchtServer : public QObject, private RoomEvents {
   int logged_in() const;
   // Packets of command `command` received so far (tests: the keep-alive).
   int received(std::uint32_t command) const;
+  // Logs every accepted login off again at once (command 1, then command
+  // 2), as a server going down for maintenance does.
+  void SetLogOffAfterLogin(bool on) { log_off_after_login_ = on; }
 
  private:
   struct Conn {
@@ -68,6 +71,7 @@ class YchtServer : public QObject, private RoomEvents {
   std::array<QTcpServer, 2> servers_;
   std::map<QTcpSocket*, Conn> conns_;
   std::map<std::uint32_t, int> received_;
+  bool log_off_after_login_ = false;
 };
 
 }  // namespace zorbit::devserver::ycht

@@ -64,10 +64,11 @@ void ChatModesSubsystem::Install(Dispatcher& dispatcher, IncomingLineChain& chai
     ycht_entered_ = true;
     entered(p);
   });
-  // Command 2: before the first room reply the server refused the login.
+  // Command 2: before command 1 (the login accepted) and any room reply,
+  // the server refused the login's cookie.
   dispatcher.SetSlot(S::kYchtLoggedOff, [this, off = dispatcher.Slot(S::kYchtLoggedOff)](std::string_view p) {
     off(p);
-    if (ycht_entered_) return;
+    if (ycht_entered_ || ycht_logged_in_) return;
     hub_.settings().cookie.clear();
     login_.SetCookie({});
     emit chatLine(modes_text::kCookieRefused);
@@ -103,6 +104,11 @@ void ChatModesSubsystem::StartAddressLookup() {
 }
 
 void ChatModesSubsystem::CreateAccount(const CrvnAccount& fields, const std::string& repeat) {
+  // One account connection at a time; a second request is refused aloud.
+  if (account_ != 0) {
+    emit accountStatus(account_text::kBusy);
+    return;
+  }
   emit accountStatus("");
   if (fields.password != repeat) {
     emit accountStatus(account_text::kPasswordsDiffer);
@@ -117,8 +123,15 @@ void ChatModesSubsystem::ChangePassword(const std::string& old_password, const s
     emit message(account_text::kNewPasswordsDiffer);
     return;
   }
+  if (account_ != 0) {
+    emit message(account_text::kBusy);
+    return;
+  }
   emit message(account_text::kAttempting);
-  StartAccountJob(BuildCrvnChangePassword(hub_.settings().userName, old_password, new_password), false);
+  // The account is the one logged in (the settings' name before a login).
+  const std::string own = room_.session().OwnId();
+  StartAccountJob(BuildCrvnChangePassword(IsBlank(own) ? hub_.settings().userName : own, old_password, new_password),
+                  false);
 }
 
 void ChatModesSubsystem::StartAccountJob(std::string packet, bool create) {

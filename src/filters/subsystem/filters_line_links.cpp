@@ -161,7 +161,8 @@ void FiltersSubsystem::AddLinks(IncomingLineChain& chain) {
     // Repeats of the sender's own posts, then of the smart filter's texts.
     double match = 0;
     bool blocked = repeats_.Check(user, c.plain, options_.postsRemembered, options_.repeatPercent, &match, NowDate());
-    if (!blocked) blocked = smart_.Blocks(filters::LowerText(c.plain), options_.clonePercent, &match);
+    if (!blocked && options_.smartFilter)
+      blocked = smart_.Blocks(filters::LowerText(c.plain), options_.clonePercent, &match);
     bool stop = false;
     if (blocked) {
       const bool ignored = CountBlock(user, sender, options_.autoIgnore);

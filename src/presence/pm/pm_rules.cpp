@@ -210,7 +210,10 @@ void PmSession::StartPing() {
 
 std::string PmSession::PmIgnore(std::string_view partner) {
   pm_ignore_.Add(partner);
-  if (gate_.TryAnswer(partner)) ports_.Send(partner, pm_text::kPmIgnoreNotice, true);
+  // The person's own choice is always told; it also counts as an answer,
+  // so no automatic one follows it within the cooldown.
+  gate_.TryAnswer(partner);
+  ports_.Send(partner, pm_text::kPmIgnoreNotice, true);
   return std::string(partner) + pm_text::kPmIgnoredStatus;
 }
 

@@ -20,6 +20,8 @@ inline constexpr const char* kUnableToConnect = "Unable to connect....";
 inline constexpr const char* kPasswordsDiffer = "Passwords do not match!";
 inline constexpr const char* kNewPasswordsDiffer = "New Passwords Do Not Match..";
 inline constexpr const char* kAttempting = "Attempting To Change Password";
+// A second account operation asked for while one still runs.
+inline constexpr const char* kBusy = "An account operation is still running; try again when it has ended.";
 inline constexpr const char* kNoAnswer = "The account server did not answer.";
 inline constexpr const char* kBadAnswer = "The account server's answer could not be read.";
 inline constexpr const char* kRefusedPrefix = "The account server refused: ";

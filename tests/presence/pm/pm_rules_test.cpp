@@ -418,18 +418,27 @@ TEST(PmRules, MarkupOnlyPmStillPassesTheRules) {
   EXPECT_EQ(rig.Receive(PmVariant::kCommon, "bob", "<b></b>"), PmOutcome::kNotDelivered);
 }
 
-TEST(PmRules, PmIgnoreSendsTheNoticeOnceAndDropsLaterPms) {
+// The person's own "PM Ignore" always tells the partner, even right after
+// an automatic answer; the partner's later PMs are dropped unanswered.
+TEST(PmRules, PmIgnoreAlwaysSendsTheNoticeAndDropsLaterPms) {
   PmRig rig;
   PmOptions o;
   o.pmsEnabled = false;
   o.replyWhenDisabled = true;
   rig.session.SetOptions(o);
+  rig.Receive(PmVariant::kCommon, "pest", "hello?");
+  ASSERT_EQ(rig.sent.size(), 1u);  // the automatic "PMs are off" answer
   EXPECT_EQ(rig.session.PmIgnore("Pest"), "Pest Ignored from IM/PMing you.");
   EXPECT_EQ(rig.session.PmIgnore("Pest"), "Pest Ignored from IM/PMing you.");
-  EXPECT_EQ(SentTexts(rig), std::vector<std::string>{"Pest <- " + std::string(pm_text::kPmIgnoreNotice)});
+  const std::vector<std::string> sent = SentTexts(rig);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1], "Pest <- " + std::string(pm_text::kPmIgnoreNotice));
+  EXPECT_EQ(sent[2], "Pest <- " + std::string(pm_text::kPmIgnoreNotice));
+  rig.reports.clear();
+  rig.delivered.clear();
   rig.time.Advance(PmAnswerGate::kCooldownMs);
   rig.Receive(PmVariant::kCommon, "pest", "let me in");
-  EXPECT_EQ(rig.sent.size(), 1u);
+  EXPECT_EQ(rig.sent.size(), 3u);
   EXPECT_TRUE(rig.reports.empty());
   EXPECT_TRUE(rig.delivered.empty());
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "filters/ui/ignore_list_window.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "protocol/connection/connection_manager.h"
+#include "shell/ui/options_window.h"
 #include "presence/ui/user_list_panel.h"
 #include "presence/ui/user_popup_menu.h"
 #include "presence/ui/user_stats_window.h"
@@ -417,6 +420,44 @@ TEST_F(FiltersRunningTest, AFloodFromTwentySendersEndsWithTheQuietUserShown) {
   // Repeated shouts were blocked, and the display keeps its buffer only.
   EXPECT_TRUE(Logged("Blocked for Repeated Posts") || Logged("Blocked For Flooding"));
   EXPECT_LE(form().Richedit1->document()->blockCount(), 260);
+}
+
+// The smart filter blocks a text learned from a user who came and went
+// only while "Enable Smart Filter!" is ticked: once the person unticks it
+// in the options window, the same text is shown again.
+TEST_F(FiltersRunningTest, TheSmartFilterBlocksLearnedTextsOnlyWhileItIsOn) {
+  StartLoggedIn([](SettingsModel& s) { s.smartFilter = true; });
+  ASSERT_FALSE(HasFatalFailure());
+  WatchLines();
+  // In the enter and the leave memory: its texts are learned.
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "learner_lou"));
+  ASSERT_TRUE(Roles().InjectLeave(kRunningRoom, "learner_lou"));
+  ASSERT_TRUE(Roles().InjectJoin(kRunningRoom, "learner_lou"));
+  const std::string text = "cheap watches at my shop today";
+  Say("learner_lou", text);
+  Settle();  // another line between, or the flood check takes the copy
+  Say("copy_cat", text);
+  Settle();
+  EXPECT_EQ(shown_["copy_cat"], std::vector<bool>{false});
+  EXPECT_TRUE(Logged("copy_cat: " + text + " Blocked for Repeated Posts 100% Match ")) << [&] {
+    std::string all;
+    for (const std::string& l : Filters().filterLog().lines()) all += l + "\n";
+    return all;
+  }();
+
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Y!Options")));
+  auto* options = static_cast<OptionsForm*>(form().SecondaryWindow("TForm10"));
+  ASSERT_NE(options, nullptr);
+  QTabBar* tabs = options->tabs()->tabBar();
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == QStringLiteral("Flood")) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+  ASSERT_TRUE(Person::Click(*options, QStringLiteral("Enable Smart Filter!")));
+  options->close();
+  ASSERT_FALSE(hub().settings().smartFilter);
+  Settle();
+  Say("copy_kit", text);
+  Settle();
+  EXPECT_EQ(shown_["copy_kit"], std::vector<bool>{true});
 }
 
 // The person drags in the display (which pauses it) while 200,000 room

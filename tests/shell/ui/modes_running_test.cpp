@@ -212,6 +212,20 @@ TEST_F(ModesRunningTest, StaleYchtCookieIsClearedAndTheNextLoginFetchesANewOne) 
   EXPECT_FALSE(hub().settings().cookie.empty());
 }
 
+// A server that logs the client off right after accepting its login: the
+// cookie was good, so it stays, and the cookie-refused line is not shown.
+TEST_F(ModesRunningTest, YchtLogOffAfterAnAcceptedLoginKeepsTheCookie) {
+  StartInMode(ConnectionMode::kYcht, {}, [](devserver::DevServer& s) { s.ycht()->SetLogOffAfterLogin(true); });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return ShownHas("You Have Been Logged Off!"); })) << Shown();
+  ASSERT_TRUE(WaitFor([&] {
+    return root().connections().manager().YCHT().state() == QAbstractSocket::UnconnectedState;
+  }));
+  EXPECT_FALSE(hub().settings().cookie.empty());
+  EXPECT_FALSE(root().login().session().cookie().empty());
+  EXPECT_FALSE(ShownHas(modes_text::kCookieRefused)) << Shown();
+}
+
 // Choosing the CRVN radio looks the server address up and gives "Login"
 // back when the look-up ends.
 TEST_F(ModesRunningTest, CrvnRadioLooksTheAddressUpAndEnablesLogin) {
@@ -280,13 +294,29 @@ TEST_F(ModesRunningTest, CrvnAccountIsCreatedAndItsPasswordChanged) {
   EXPECT_EQ(server_->accounts().PasswordOf("newbie"), std::optional<std::string>("second2"));
 }
 
+// The password change names the account logged in, whatever the
+// settings' user name says now.
+TEST_F(ModesRunningTest, CrvnPasswordChangeIsForTheIdLoggedIn) {
+  StartInRoom(ConnectionMode::kCrvn);
+  if (HasFatalFailure()) return;
+  std::vector<std::string> messages;
+  QObject::connect(&root().chatModes(), &ChatModesSubsystem::message, &root(),
+                   [&](const std::string& t) { messages.push_back(t); });
+  hub().settings().userName = "tester";
+  root().chatModes().ChangePassword("demo", "demo2", "demo2");
+  ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[1], "OK Password Changed");
+  EXPECT_EQ(server_->accounts().PasswordOf("demo"), std::optional<std::string>("demo2"));
+  EXPECT_EQ(server_->accounts().PasswordOf("tester"), std::optional<std::string>("secret"));
+}
+
 // An account server that never answers nor closes: the operation ends at
 // its deadline with a failure shown, and a next one can start.
 TEST_F(ModesRunningTest, CrvnAccountServerThatNeverAnswersEndsInAShownFailure) {
   StartInMode(ConnectionMode::kCrvn, [](SettingsModel& s) { s.autoLogin = false; });
   if (HasFatalFailure()) return;
   server_->crvn()->SetAccountSilent(true);
-  root().chatModes().SetAccountDeadlineMs(500);
+  root().chatModes().SetAccountDeadlineMs(3000);
   ASSERT_TRUE(root().commands().Run("create corvane account"));
   auto* w = qobject_cast<CreateAccountWindow*>(form().SecondaryWindow("TForm51"));
   ASSERT_NE(w, nullptr);
@@ -295,6 +325,14 @@ TEST_F(ModesRunningTest, CrvnAccountServerThatNeverAnswersEndsInAShownFailure) {
   w->field("RePassword")->setText("pw");
   w->CreateButton()->click();
   EXPECT_TRUE(root().chatModes().AccountOperationRunning());
+  // A second operation while it runs is refused aloud, not dropped.
+  std::vector<std::string> messages;
+  QObject::connect(&root().chatModes(), &ChatModesSubsystem::message, &root(),
+                   [&](const std::string& t) { messages.push_back(t); });
+  root().chatModes().ChangePassword("pw", "pw2", "pw2");
+  EXPECT_EQ(messages, std::vector<std::string>{account_text::kBusy});
+  w->CreateButton()->click();
+  EXPECT_EQ(w->Status(), account_text::kBusy);
   ASSERT_TRUE(WaitFor([&] { return !root().chatModes().AccountOperationRunning(); }));
   EXPECT_EQ(w->Status(), account_text::kNoAnswer);
   EXPECT_EQ(w->field("UserName")->text(), "silent");

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -21,12 +22,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -262,7 +265,11 @@ class Person {
       }
       if (!b->isVisible() || !b->isEnabled())
         return ::testing::AssertionFailure() << caption.toStdString() << " is hidden or disabled";
-      QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+      // A check box or radio button takes a click on its box or its text
+      // only, not on the empty rest of a wide row.
+      const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+      const QPoint at = box ? QPoint(std::min(8, b->width() / 2), b->height() / 2) : b->rect().center();
+      QTest::mouseClick(b, Qt::LeftButton, {}, at);
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no button " << caption.toStdString();
