@@ -64,6 +64,9 @@ void BM_DrawRelay(benchmark::State& state) {
                      });
       });
       QObject::connect(s, &QTcpSocket::connected, s, [s] { s->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+      // Each player from a loopback address of its own, as players on a
+      // network come (one address holds only a few of the places).
+      s->bind(QHostAddress(QStringLiteral("127.0.2.%1").arg(1 + i % 250)), 0);
       s->connectToHost(QHostAddress::LocalHost, server.port());
       const std::string login = "LOGIN user" + std::to_string(i) + "\r\n";
       s->write(login.data(), static_cast<qint64>(login.size()));

@@ -13,8 +13,10 @@
 #include <memory>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../../tests/updater/test_signing_key.h"
+#include "client_build.h"
 #include "devserver/dev_server.h"
 #include "release_note.h"
 #include "shell/update/client_beacon.h"
@@ -44,6 +46,8 @@ void BM_ReleaseDownload(benchmark::State& state) {
   server.updates().SetRelease("205", std::move(executable), seed);
   const std::string folder = std::filesystem::temp_directory_path().string() + "/zorbit-update-bench/";
   std::filesystem::create_directories(folder);
+  // The client file the release would replace, stamped with its build.
+  std::ofstream(folder + "zorbit", std::ios::binary) << kBuildStampMarker << "204" << '\0';
   // The running client answers from a thread of its own, as a process of
   // its own would.
   std::atomic<bool> stop{false};

@@ -56,14 +56,40 @@ std::string UpdateWeb::Sign(std::string_view seed, std::string_view message) {
 void UpdateWeb::SetRelease(std::string build, std::string executable, std::string_view seed) {
   build_ = std::move(build);
   executable_ = std::move(executable);
+  seed_ = std::string(seed);
+  SignNote();
+}
+
+void UpdateWeb::SetListedFile(const std::string& name, std::string body) {
+  files_[name] = body;
+  bool known = false;
+  for (auto& [path, listed] : listed_) {
+    if (path == name) {
+      listed = body;
+      known = true;
+    }
+  }
+  if (!known) listed_.emplace_back(name, std::move(body));
+  SignNote();
+}
+
+void UpdateWeb::SignNote() {
+  if (seed_.empty()) return;
   const std::string values = "build=" + build_ + "\nlength=" + std::to_string(executable_.size()) +
                              "\nsha256=" + HexText(Sha256(executable_)) + "\n";
+  std::string file_lines;
+  std::string signed_lines;
+  for (const auto& [path, body] : listed_) {
+    const std::string entry = std::to_string(body.size()) + " " + HexText(Sha256(body)) + " " + path + "\n";
+    file_lines += "file=" + entry;
+    signed_lines += "listed=" + entry;
+  }
   // The signed text names the file and the values, as the updater rebuilds it.
-  const std::string signature = Sign(seed, "zorbitupdate release\nfile=zorbit\n" + values);
-  note_ = values + "signature=" + HexText(signature) + "\n";
+  const std::string signature = Sign(seed_, "zorbitupdate release\nfile=zorbit\n" + values + signed_lines);
+  note_ = values + file_lines + "signature=" + HexText(signature) + "\n";
   std::string forged = signature;
   if (!forged.empty()) forged[0] = static_cast<char>(forged[0] ^ 1);
-  bad_note_ = values + "signature=" + HexText(forged) + "\n";
+  bad_note_ = values + file_lines + "signature=" + HexText(forged) + "\n";
 }
 
 std::string UpdateWeb::BuildInfo() const {
@@ -101,6 +127,12 @@ WebAnswer UpdateWeb::ExecutableAnswer() const {
     case UpdateFault::kNeverCloses: {
       WebAnswer answer{Head("200 OK", "Content-Length: " + length + "\r\n") + executable_.substr(0, executable_.size() / 2)};
       answer.keep_open = true;
+      return answer;
+    }
+    case UpdateFault::kDrip: {
+      WebAnswer answer{Head("200 OK", "Content-Length: " + length + "\r\n") + executable_};
+      answer.pace_bytes = 1;
+      answer.pace_ms = 500;
       return answer;
     }
     case UpdateFault::kNone:

@@ -158,6 +158,12 @@ void WalkPlain(std::string_view text, const SmileySource* smileys, SmileySource*
   }
 }
 
+// A byte no face name holds: the name ends before it.
+bool EndsFontName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == ';' || c == '{' || c == '}' || c == '\\' || byte < 0x20 || byte == 0x7f;
+}
+
 std::string RemoveSmileys(std::string_view text, const SmileySource* smileys) {
   if (smileys == nullptr) return std::string(text);
   std::string out;
@@ -174,11 +180,17 @@ std::string RemoveSmileys(std::string_view text, const SmileySource* smileys) {
 
 }  // namespace
 
+std::string RtfFontName(std::string_view name) {
+  std::size_t end = 0;
+  while (end < name.size() && end < kMaxFontNameBytes && !EndsFontName(name[end])) ++end;
+  return TrimText(name.substr(0, end));
+}
+
 std::string RtfHeader(std::string_view fontName) {
   std::string out =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3081{\\fonttbl{\\f0\\fnil\\fcharset0 "
       "Comic Sans MS;}{\\f1\\f ";
-  out += fontName;
+  out += RtfFontName(fontName);
   out += ";}}\r\n";
   return out;
 }
@@ -209,7 +221,7 @@ std::string RtfDocumentText(const RtfLineStyle& style, const std::vector<Rgb>& e
   if (style.italic) out += "\\i";
   if (style.underline) out += "\\ul";
   out += "\\f0\\fs";
-  AppendInt(out, 2LL * style.size);
+  AppendInt(out, 2LL * std::clamp(style.size, 1, kMaxRtfFontSize));
   out += ' ';
   out += runs;
   out += "}}\r\n";
@@ -379,7 +391,9 @@ std::vector<AlwPiece> AlternateWords(std::string_view colours, std::string_view 
     }
     const std::size_t space = text.find(' ', i);
     const std::size_t end = space == std::string::npos ? text.size() : space + 1;
-    pieces.push_back(AlwPiece{text.substr(i, end - i), palette[word % palette.size()], false});
+    std::string piece = text.substr(i, end - i);
+    std::replace_if(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    pieces.push_back(AlwPiece{std::move(piece), palette[word % palette.size()], false});
     ++word;
     i = end;
   }

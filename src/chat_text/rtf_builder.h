@@ -41,12 +41,23 @@ std::string BuildRtf(std::string_view markup, bool smileysOn, bool useGivenFont,
                      SmileySource* smileys = nullptr);
 
 // The pieces BuildRtf is assembled from, exposed for tests and for the
-// private-message window.
+// private-message window. The header writes the font name through
+// RtfFontName, so a peer's name cannot end the font table early.
 std::string RtfHeader(std::string_view fontName);
 std::string RtfColourTable(const std::vector<Rgb>& entries);
-// Header + colour table + body around the runs.
+// Header + colour table + body around the runs. The body writes the size
+// clamped to 1..kMaxRtfFontSize points.
 std::string RtfDocumentText(const RtfLineStyle& style, const std::vector<Rgb>& entries,
                             std::string_view runs);
+inline constexpr int kMaxRtfFontSize = 1638;  // "\fs" counts half points in 16 bits
+
+// A font name as a font-table entry can hold it. RTF ends a name at ";" and
+// reads "{", "}" and "\" as markup, and no face name holds a control byte,
+// so the name ends before the first of those; it keeps at most
+// kMaxFontNameBytes bytes (the longest face name Windows keeps) and loses
+// its outer blanks. "Arial Black" or "Comic Sans MS" pass unchanged.
+std::string RtfFontName(std::string_view name);
+inline constexpr std::size_t kMaxFontNameBytes = 31;
 
 // Colour tables of the three renderings (without smileys when `smileys` is
 // null or `smileysOn` is false).
@@ -74,7 +85,10 @@ struct AlwPiece {
 // The section text with one space added, cut into words (each up to and
 // including the next space); the w-th word takes colour w modulo the number
 // of colours ("#rrggbb", an unreadable item is white). A smiley code at the
-// start of a word becomes its own piece and does not count as a word.
+// start of a word becomes its own piece and does not count as a word. The
+// words are inserted as plain characters, where a CR or LF would start a
+// paragraph of its own: each is given as a space (the RTF renderings drop
+// them, as RTF readers do).
 std::vector<AlwPiece> AlternateWords(std::string_view colours, std::string_view sectionText,
                                      const SmileySource* smileys);
 

@@ -29,7 +29,7 @@ void DrawClient::Connect(const std::string& host, quint16 port, const std::strin
   emit connectEnabled(false);
   colour_ = "black";
   own_id_ = own_id;
-  reader_ = DrawLineReader();
+  reader_ = DrawClientReader();
   socket_.abort();
   socket_.connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())).trimmed(), port);
 }
@@ -45,17 +45,14 @@ void DrawClient::SendStroke(int x1, int y1, int x2, int y2) {
 
 void DrawClient::Read() {
   const QByteArray bytes = socket_.readAll();
-  const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  std::string last;
-  const bool ok = reader_.Feed(data, [&](std::string_view line) {
-    last = std::string(line);
-    if (const auto relayed = ReadRelayLine(line)) {
-      const Stroke& s = relayed->stroke;
-      emit stroke(relayed->name, s.x1, s.y1, s.x2, s.y2, s.colour);
-    }
-  });
-  if (!last.empty()) emit status(last);
-  if (!ok) socket_.abort();
+  const DrawClientReader::Read read =
+      reader_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  for (const RelayedStroke& r : read.strokes) {
+    const Stroke& s = r.stroke;
+    emit stroke(r.name, s.x1, s.y1, s.x2, s.y2, s.colour);
+  }
+  if (!read.last.empty()) emit status(read.last);
+  if (!read.ok) socket_.abort();
 }
 
 unsigned DrawPenColour(const std::string& colour) {

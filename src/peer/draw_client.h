@@ -34,7 +34,7 @@ class DrawClient : public QObject {
   void Read();
 
   QTcpSocket socket_;
-  DrawLineReader reader_;
+  DrawClientReader reader_;
   std::string own_id_;
   std::string colour_ = "black";
 };

@@ -6,13 +6,14 @@
 
 namespace zorbit {
 
-DrawServer::DrawServer() : PeerListener(kMaxConnections, kIdleMs) {}
+DrawServer::DrawServer() : PeerListener(kMaxConnections, kIdleMs, kMaxPerAddress) {}
 
 DrawServer::~DrawServer() { Stop(); }
 
 void DrawServer::Accepted(QTcpSocket* socket) {
   socket->setReadBufferSize(64 * 1024);
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
   connections_[socket] = std::make_unique<DrawConnection>(names_);
   connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
   QTimer::singleShot(kLoginMs, socket, [this, socket] {
@@ -23,6 +24,11 @@ void DrawServer::Accepted(QTcpSocket* socket) {
 }
 
 void DrawServer::Forget(QTcpSocket* socket) { connections_.erase(socket); }
+
+bool DrawServer::StaysWhenSilent(QTcpSocket* socket) const {
+  const auto it = connections_.find(socket);
+  return it != connections_.end() && it->second->logged_in();
+}
 
 void DrawServer::Write(QTcpSocket* socket, const std::vector<std::string>& lines) {
   std::string bytes;

@@ -19,6 +19,12 @@ class DrawServer : public PeerListener {
   Q_OBJECT
  public:
   static constexpr int kMaxConnections = 64;
+  // Connections from one peer address at a time, so one peer cannot take
+  // every place.
+  static constexpr int kMaxPerAddress = 8;
+  // Silent connections that have not logged in are closed after this; a
+  // logged-in player who only watches stays as long as the game runs (the
+  // sockets keep TCP keep-alive on, so a vanished peer still goes).
   static constexpr int kIdleMs = 10 * 60 * 1000;
   static constexpr qint64 kMaxQueued = 256 * 1024;
   // A connection that has not logged in by then is closed.
@@ -30,6 +36,7 @@ class DrawServer : public PeerListener {
  private:
   void Accepted(QTcpSocket* socket) override;
   void Forget(QTcpSocket* socket) override;
+  bool StaysWhenSilent(QTcpSocket* socket) const override;
   std::string RefusalLine() const override { return std::string(kDrawTooMany) + "\r\n"; }
   void Read(QTcpSocket* socket);
   void Write(QTcpSocket* socket, const std::vector<std::string>& lines);

@@ -44,14 +44,38 @@ bool PlainWord(std::string_view w, std::size_t longest) {
 }  // namespace
 
 bool DrawLineReader::Feed(std::string_view bytes, const std::function<void(std::string_view)>& line) {
-  partial_.append(bytes);
-  std::size_t start = 0;
-  for (std::size_t end; (end = partial_.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    if (end - start > kMaxDrawLine) return false;
-    line(std::string_view(partial_).substr(start, end - start));
+  if (failed_) return false;
+  const auto fail = [this] {
+    failed_ = true;
+    partial_.clear();
+    return false;
+  };
+  while (!bytes.empty()) {
+    // A CR at the end of the last read and an LF at the start of this one.
+    if (!partial_.empty() && partial_.back() == '\r' && bytes.front() == '\n') {
+      partial_.pop_back();
+      line(partial_);
+      partial_.clear();
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const std::size_t end = bytes.find("\r\n");
+    if (end == std::string_view::npos) {
+      if (partial_.size() + bytes.size() > kMaxDrawLine + 1) return fail();
+      partial_.append(bytes);
+      break;
+    }
+    if (partial_.size() + end > kMaxDrawLine) return fail();
+    if (partial_.empty()) {
+      line(bytes.substr(0, end));
+    } else {
+      partial_.append(bytes.substr(0, end));
+      line(partial_);
+      partial_.clear();
+    }
+    bytes.remove_prefix(end + 2);
   }
-  partial_.erase(0, start);
-  return partial_.size() <= kMaxDrawLine + 1;
+  return true;
 }
 
 DrawLine ReadDrawLine(std::string_view line) {
@@ -121,6 +145,15 @@ std::optional<RelayedStroke> ReadRelayLine(std::string_view line) {
     if (!n) return std::nullopt;
     *targets[i] = ClampToBoard(*n);
   }
+  return out;
+}
+
+DrawClientReader::Read DrawClientReader::Feed(std::string_view bytes) {
+  Read out;
+  out.ok = lines_.Feed(bytes, [&](std::string_view line) {
+    out.last = std::string(line);
+    if (auto relayed = ReadRelayLine(line)) out.strokes.push_back(std::move(*relayed));
+  });
   return out;
 }
 

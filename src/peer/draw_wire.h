@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorbit {
 
@@ -21,13 +22,17 @@ inline constexpr const char* kDrawNameInUse = "ERROR The supplied username is al
 inline constexpr const char* kDrawOutOfBounds = "ERROR DRAW command contains a value which is out of bounds";
 
 // Cuts a byte stream into lines at CR LF, across reads. A line longer than
-// kMaxDrawLine fails the reader (Feed returns false).
+// kMaxDrawLine fails the reader (Feed returns false, now and after). It
+// never keeps more than kMaxDrawLine + 1 bytes, however big a read is.
 class DrawLineReader {
  public:
   bool Feed(std::string_view bytes, const std::function<void(std::string_view)>& line);
+  // The bytes of the unfinished line kept for the next read.
+  std::size_t buffered() const { return partial_.size(); }
 
  private:
   std::string partial_;
+  bool failed_ = false;
 };
 
 struct Stroke {
@@ -57,6 +62,23 @@ struct RelayedStroke {
   Stroke stroke;
 };
 std::optional<RelayedStroke> ReadRelayLine(std::string_view line);
+
+// The client's reading of what the server sends: the relayed strokes and
+// the last line of a read (the status field shows it). After a line that
+// is too long the reading is over (ok false).
+class DrawClientReader {
+ public:
+  struct Read {
+    std::vector<RelayedStroke> strokes;
+    std::string last;
+    bool ok = true;
+  };
+  Read Feed(std::string_view bytes);
+  std::size_t buffered() const { return lines_.buffered(); }
+
+ private:
+  DrawLineReader lines_;
+};
 
 // A coordinate moved onto the board.
 int ClampToBoard(long long v);

@@ -8,11 +8,17 @@
 // reported, never replaced by another). A failing accept (out of
 // descriptors) pauses accepting for a moment instead of spinning.
 // Connections that say nothing for `idle_ms` are closed, so idle
-// connections cannot hold the places for ever.
+// connections cannot hold the places for ever; a connection past its
+// deadline (`deadline_ms` after it came, or what the subclass set) is
+// closed however lively, so a peer that sends a byte now and then cannot
+// either. One peer address holds at most `per_address` of the places, so
+// one peer cannot lock everyone else out.
 #include <QObject>
 #include <QHostAddress>
 #include <QThread>
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,7 +30,8 @@ namespace zorbit {
 class PeerListener : public QObject {
   Q_OBJECT
  public:
-  PeerListener(int max_connections, int idle_ms);
+  // `per_address` and `deadline_ms` 0: no such limit.
+  PeerListener(int max_connections, int idle_ms, int per_address = 0, int deadline_ms = 0);
   ~PeerListener() override;
 
   // Binds `port` on every local address (0: any free port) and starts the
@@ -37,6 +44,9 @@ class PeerListener : public QObject {
   const std::string& error() const { return error_; }
   // Connections open now (read from any thread).
   int open_connections() const { return open_.load(); }
+  // The clock of the idle times, in milliseconds (tests move it on). Read
+  // on the server's thread; set before Start.
+  void SetClock(std::function<qint64()> now_ms) { clock_ = std::move(now_ms); }
 
  protected:
   // On the server's thread: a new connection; the subclass keeps it until
@@ -51,6 +61,11 @@ class PeerListener : public QObject {
   void DropConnection(QTcpSocket* socket);
   // The connection showed life: its idle time starts again.
   void Touch(QTcpSocket* socket);
+  // The connection is closed `ms` from now, whatever it does (<= 0: no
+  // deadline).
+  void SetDeadline(QTcpSocket* socket, qint64 ms);
+  // Whether a connection stays however long it is silent (none by default).
+  virtual bool StaysWhenSilent(QTcpSocket* /*socket*/) const { return false; }
   int max_connections() const { return max_connections_; }
 
  private:
@@ -58,15 +73,21 @@ class PeerListener : public QObject {
   void StopOnThread();
   void Incoming();
   void SweepIdle();
+  qint64 Now() const;
 
   const int max_connections_;
   const int idle_ms_;
+  const int per_address_;
+  const int deadline_ms_;
+  // Open connections by peer address (the server's thread only).
+  std::map<QString, int> by_address_;
   QThread* thread_ = nullptr;
   QObject* home_ = nullptr;  // lives on the thread; parent of the server side
   QTcpServer* server_ = nullptr;
   quint16 port_ = 0;
   std::string error_;
   std::atomic<int> open_{0};
+  std::function<qint64()> clock_;
 };
 
 }  // namespace zorbit

@@ -4,7 +4,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTcpSocket>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 
 #include "peer/share_wire.h"
 
@@ -36,10 +43,38 @@ bool Send(QTcpSocket& socket, const std::string& bytes) {
   return true;
 }
 
+// What one wait for listing bytes found.
+enum class ListArrival { kData, kNothing, kClosed, kReset };
+
+// Waits up to `ms` for bytes of the listing and reads them into `out`. The
+// socket is read directly rather than through QTcpSocket, which reports a
+// reset (ECONNRESET) as an ordinary close: here a close in order ends the
+// listing, a reset makes it an error.
+ListArrival ReadListingBytes(QTcpSocket& socket, int ms, std::string* out) {
+  const int fd = static_cast<int>(socket.socketDescriptor());
+  if (fd < 0) return ListArrival::kClosed;
+  pollfd watch{fd, POLLIN, 0};
+  const int ready = ::poll(&watch, 1, ms);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return ListArrival::kNothing;
+  if (ready < 0) return ListArrival::kReset;
+  out->resize(64 * 1024);
+  const ssize_t n = ::recv(fd, out->data(), out->size(), MSG_DONTWAIT);
+  if (n > 0) {
+    out->resize(static_cast<std::size_t>(n));
+    return ListArrival::kData;
+  }
+  out->clear();
+  if (n == 0) return ListArrival::kClosed;
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return ListArrival::kNothing;
+  return ListArrival::kReset;
+}
+
 }  // namespace
 
 ShareListResult FetchShareList(const ShareListJob& job, const CancelToken& cancel) {
   ShareListResult result;
+  QElapsedTimer clock;
+  clock.start();
   QTcpSocket socket;
   if (!Connect(socket, job.host, job.port, cancel, &result.error)) return result;
   if (!Send(socket, ShareListRequest())) {
@@ -47,29 +82,78 @@ ShareListResult FetchShareList(const ShareListJob& job, const CancelToken& cance
     return result;
   }
   ShareListingReader reader;
+  const auto take = [&](std::string_view bytes) {
+    if (job.received) *job.received += static_cast<std::int64_t>(bytes.size());
+    return reader.Feed(bytes);
+  };
+  // Bytes the socket took in while the request was written.
+  const QByteArray early = socket.readAll();
+  if (!take(std::string_view(early.constData(), static_cast<std::size_t>(early.size())))) {
+    result.error = "listing too long";
+    return result;
+  }
   QElapsedTimer idle;
   idle.start();
+  std::string bytes;
   for (;;) {
     if (cancel.Cancelled()) return result;
-    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(CancelToken::kPollMs)) {
-      const QByteArray bytes = socket.readAll();
-      if (job.received) *job.received += bytes.size();
+    const ListArrival got = ReadListingBytes(socket, CancelToken::kPollMs, &bytes);
+    if (got == ListArrival::kClosed) break;  // the server closed: the list is whole
+    if (got == ListArrival::kReset) {
+      result.error = "the connection was reset before the listing ended";
+      return result;
+    }
+    if (got == ListArrival::kData) {
       idle.restart();
-      if (!reader.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+      if (!take(bytes)) {
         result.error = "listing too long";
         return result;
       }
-      continue;
-    }
-    if (socket.state() != QAbstractSocket::ConnectedState) break;  // the server closed: the list is whole
-    if (idle.elapsed() > job.timeout_ms) {
+    } else if (idle.elapsed() > job.timeout_ms) {
       result.error = "timed out";
+      return result;
+    }
+    if (clock.elapsed() > job.deadline_ms) {
+      result.error = "the listing took too long";
       return result;
     }
   }
   result.names = reader.Finish();
   result.ok = !reader.failed();
+  if (!result.ok) result.error = "listing too long";
   return result;
+}
+
+std::int64_t DownloadDeadline::ForSize(std::uint64_t size) const {
+  // At most 2^40 bytes/s, so the remainder times 1000 below cannot overflow.
+  const std::uint64_t rate =
+      static_cast<std::uint64_t>(std::clamp<std::int64_t>(slowest_bytes_per_s, 1, std::int64_t{1} << 40));
+  const std::uint64_t ceiling = static_cast<std::uint64_t>(std::max<std::int64_t>(0, ceiling_ms));
+  const std::uint64_t floor = static_cast<std::uint64_t>(std::max<std::int64_t>(0, floor_ms));
+  // Whole seconds first, so size * 1000 cannot overflow.
+  const std::uint64_t seconds = size / rate;
+  const std::uint64_t body_ms = seconds > ceiling / 1000 ? ceiling : seconds * 1000 + (size % rate) * 1000 / rate;
+  return static_cast<std::int64_t>(std::min(ceiling, floor + std::min(body_ms, ceiling)));
+}
+
+std::optional<std::uint64_t> FreeSpaceIn(const std::string& folder) {
+  const QStorageInfo storage(Q(folder));
+  if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(storage.bytesAvailable());
+}
+
+ProgressBarScale ScaleProgress(std::uint64_t size, std::uint64_t received) {
+  std::uint64_t unit = size <= 1024 ? 1 : 1024;
+  while (size / unit > static_cast<std::uint64_t>(INT_MAX)) unit *= 2;
+  ProgressBarScale out;
+  out.maximum = static_cast<int>(size / unit);
+  out.position = static_cast<int>(std::min<std::uint64_t>(received / unit, static_cast<std::uint64_t>(out.maximum)));
+  return out;
+}
+
+std::string PartPathFor(const std::string& folder, const std::string& listed) {
+  const std::string path = DownloadPathFor(folder, listed);
+  return path.empty() ? path : path + ".$$$";
 }
 
 std::string DownloadPathFor(const std::string& folder, const std::string& listed) {
@@ -84,6 +168,8 @@ std::string DownloadPathFor(const std::string& folder, const std::string& listed
 
 DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& cancel) {
   DownloadResult result;
+  QElapsedTimer clock;
+  clock.start();
   const std::string final_path = DownloadPathFor(job.downloads_folder, job.name);
   if (final_path.empty()) {
     result.outcome = DownloadResult::kBadName;
@@ -107,15 +193,22 @@ DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& can
   bool have_header = false;
   std::uint64_t size = 0;
   std::uint64_t body = 0;
+  std::int64_t deadline_ms = job.deadline.header_ms;
   const auto fail = [&](DownloadResult::Outcome why) {
     result.outcome = why;
-    if (part.isOpen()) part.close();
+    if (part.isOpen()) {
+      part.close();
+      // A cancelled download leaves nothing behind; other failures keep
+      // their part until the client ends.
+      if (why == DownloadResult::kCancelled) part.remove();
+    }
     return result;
   };
   QElapsedTimer idle;
   idle.start();
   while (!have_header || body < size) {
     if (cancel.Cancelled()) return fail(DownloadResult::kCancelled);
+    if (clock.elapsed() > deadline_ms) return fail(DownloadResult::kTooSlow);
     if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(CancelToken::kPollMs)) {
       if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
         return fail(have_header ? DownloadResult::kTruncated : DownloadResult::kRefused);
@@ -127,7 +220,7 @@ DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& can
     const QByteArray bytes = socket.read(want);
     if (bytes.isEmpty()) continue;
     idle.restart();
-    job.progress->received.fetch_add(bytes.size());
+    if (job.progress) job.progress->received.fetch_add(bytes.size());
     std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!have_header) {
       std::string_view rest;
@@ -136,7 +229,15 @@ DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& can
       if (status == ShareHeaderReader::kBad) return fail(DownloadResult::kBadHeader);
       have_header = true;
       size = header.size();
-      job.progress->size.store(static_cast<std::int64_t>(size));
+      result.size = size;
+      if (job.progress) job.progress->size.store(static_cast<std::int64_t>(size));
+      // Refused before anything is written when it would not fit.
+      const auto free = job.free_space ? job.free_space(job.downloads_folder) : FreeSpaceIn(job.downloads_folder);
+      if (free) {
+        result.free = *free > kDownloadReserveBytes ? *free - kDownloadReserveBytes : 0;
+        if (size > result.free) return fail(DownloadResult::kTooBig);
+      }
+      deadline_ms = job.deadline.ForSize(size);
       if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(DownloadResult::kWriteFailed);
       data = rest.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), size)));
     }
@@ -151,7 +252,6 @@ DownloadResult DownloadSharedFile(const DownloadJob& job, const CancelToken& can
   if (!QFile::rename(part.fileName(), Q(final_path))) return fail(DownloadResult::kWriteFailed);
   result.outcome = DownloadResult::kDone;
   result.path = final_path;
-  result.size = size;
   return result;
 }
 

@@ -6,8 +6,11 @@
 
 namespace zorbit {
 
-ShareServer::ShareServer(std::string shared_folder, std::string log_file)
-    : PeerListener(kMaxConnections, kIdleMs), folder_(std::move(shared_folder)), log_file_(std::move(log_file)) {}
+ShareServer::ShareServer(std::string shared_folder, std::string log_file, const Limits& limits)
+    : PeerListener(kMaxConnections, limits.idle_ms, limits.per_address, limits.request_ms),
+      folder_(std::move(shared_folder)),
+      log_file_(std::move(log_file)),
+      limits_(limits) {}
 
 ShareServer::~ShareServer() { Stop(); }
 
@@ -35,6 +38,7 @@ void ShareServer::Read(QTcpSocket* socket) {
     case ShareReply::kWait: return;
     case ShareReply::kClose: DropConnection(socket); return;
     case ShareReply::kSendList:
+      SetDeadline(socket, limits_.transfer.ForSize(reply.bytes.size()));
       socket->write(reply.bytes.data(), static_cast<qint64>(reply.bytes.size()));
       Finish(socket);
       return;
@@ -47,6 +51,7 @@ void ShareServer::Read(QTcpSocket* socket) {
       s.file = std::move(file);
       s.left = reply.size;
       s.name = reply.name;
+      SetDeadline(socket, limits_.transfer.ForSize(reply.size));
       emit sending(reply.path);
       socket->write(reply.bytes.data(), static_cast<qint64>(reply.bytes.size()));
       Pump(socket);

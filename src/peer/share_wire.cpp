@@ -26,7 +26,7 @@ bool IsShareableName(std::string_view name) {
 }
 
 std::optional<std::uint64_t> ParseShareSize(std::string_view text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
+  if (text.empty() || text.size() > kMaxSizeDigits) return std::nullopt;
   std::uint64_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -87,15 +87,23 @@ std::vector<std::string> ShareListingReader::Finish() {
 }
 
 ShareHeaderReader::Status ShareHeaderReader::Feed(std::string_view bytes, std::string_view* body) {
-  // name, SEP, at most 19 digits, SEP, END.
-  const std::size_t longest = name_length_ + 1 + 19 + 2;
+  // name, SEP, 1..kMaxSizeDigits digits, SEP, END. Each byte is judged as
+  // it arrives, so a size field that is too long or not a number is
+  // refused at once instead of waiting for an END that a dripping peer
+  // never sends.
+  const std::size_t longest = name_length_ + 1 + kMaxSizeDigits + 2;
   const std::size_t before = head_.size();
-  head_.append(bytes.substr(0, longest + 1 - std::min(longest + 1, before)));
+  head_.append(bytes.substr(0, longest - std::min(longest, before)));
   if (head_.size() <= name_length_) return kNeedMore;
   if (head_[name_length_] != kShareSep) return kBad;
   const std::size_t digits = name_length_ + 1;
-  const std::size_t sep = head_.find(kShareSep, digits);
-  if (sep == std::string::npos) return head_.size() > longest ? kBad : kNeedMore;
+  std::size_t sep = digits;
+  while (sep < head_.size() && head_[sep] != kShareSep) {
+    if (head_[sep] < '0' || head_[sep] > '9' || sep - digits >= kMaxSizeDigits) return kBad;
+    ++sep;
+  }
+  if (sep == head_.size()) return kNeedMore;
+  if (sep == digits) return kBad;
   if (head_.size() < sep + 2) return kNeedMore;
   if (head_[sep + 1] != kShareEnd) return kBad;
   const auto size = ParseShareSize(std::string_view(head_).substr(digits, sep - digits));

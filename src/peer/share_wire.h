@@ -35,7 +35,9 @@ std::string ShareListingBody(const std::vector<std::string>& names);
 // control byte, no SEP, no "/" or "\", not "." or "..".
 bool IsShareableName(std::string_view name);
 
-// A decimal size: digits only (no sign, no blanks), at most 2^62.
+// A decimal size: digits only (no sign, no blanks), at most
+// kMaxSizeDigits of them and at most 2^62.
+inline constexpr std::size_t kMaxSizeDigits = 19;
 std::optional<std::uint64_t> ParseShareSize(std::string_view text);
 
 // The server's reading of the first bytes of a connection.

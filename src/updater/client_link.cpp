@@ -62,6 +62,11 @@ bool AskClientToClose(const std::string& name, int wait_ms) {
   return line && *line == "CLOSING";
 }
 
+bool AskClientToReloadSmileys(const std::string& name, int wait_ms) {
+  const std::optional<std::string> line = Ask(name, "SMILEYS", wait_ms);
+  return line && *line == "RELOADING";
+}
+
 #ifndef Q_OS_WIN
 bool ProcessEnded(qint64 pid) {
   if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
@@ -74,6 +79,8 @@ bool ProcessEnded(qint64 pid) {
 }
 
 void EndProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGTERM); }
+
+void KillProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
 #else
 bool ProcessEnded(qint64 pid) {
   HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
@@ -82,6 +89,8 @@ bool ProcessEnded(qint64 pid) {
   ::CloseHandle(process);
   return ended;
 }
+
+void KillProcess(qint64 pid) { EndProcess(pid); }
 
 void EndProcess(qint64 pid) {
   if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {

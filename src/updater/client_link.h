@@ -29,5 +29,9 @@ bool AskClientToClose(const std::string& name, int wait_ms);
 bool ProcessEnded(qint64 pid);
 // Asks a process to end (SIGTERM).
 void EndProcess(qint64 pid);
+// Ends a process that did not end when asked (SIGKILL).
+void KillProcess(qint64 pid);
+// Asks the client to re-read its smiley table; true when it said it would.
+bool AskClientToReloadSmileys(const std::string& name, int wait_ms);
 
 }  // namespace zorbitupdate

@@ -80,10 +80,35 @@ bool ReplaceFile(const std::string& temp, const std::string& target, const std::
   return true;
 }
 
-bool RestoreBackup(const std::string& backup, const std::string& target) {
+bool RestoreBackup(const std::string& backup, const std::string& target, std::string* error) {
   const bool ok = ::rename(backup.c_str(), target.c_str()) == 0;
+  if (!ok && error) *error = std::strerror(errno);
   SyncFolderOf(target);
   return ok;
+}
+
+std::string TidyLeftovers(const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto regular = [&ec](const std::string& path) {
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+  };
+  std::string done;
+  const std::string download = target + ".$$$";
+  if (regular(download) && fs::remove(download, ec)) done += "An unfinished download was removed. ";
+  const std::string backup = target + ".old";
+  if (regular(backup)) {
+    if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
+      if (RestoreBackup(backup, target)) done += "The old client was put back from its backup. ";
+    } else if (fs::remove(backup, ec)) {
+      done += "A backup of an earlier update was removed. ";
+    }
+  }
+  if (!done.empty()) {
+    SyncFolderOf(target);
+    done.pop_back();
+  }
+  return done;
 }
 
 unsigned FileModeOr(const std::string& path, unsigned fallback) {

@@ -39,8 +39,15 @@ class TempFile {
 // a copy where links are not possible). False with `error` set when
 // nothing was replaced.
 bool ReplaceFile(const std::string& temp, const std::string& target, const std::string& backup, std::string* error);
-// Puts the backup back over the target.
-bool RestoreBackup(const std::string& backup, const std::string& target);
+// Puts the backup back over the target; false with `error` set (the
+// system's reason) when it could not.
+bool RestoreBackup(const std::string& backup, const std::string& target, std::string* error = nullptr);
+// What a run that was cut short (a crash, a kill) left of its own making
+// beside the client's executable `target`: the download "<target>.$$$" is
+// removed; the backup "<target>.old" is put back when the target is
+// missing, else removed. Only regular files are touched; nothing else of
+// the folder. Returns what was done, for the status line ("" for nothing).
+std::string TidyLeftovers(const std::string& target);
 // The mode of an existing file, or `fallback`.
 unsigned FileModeOr(const std::string& path, unsigned fallback);
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ascii_text.h"
+#include "update_source.h"
 
 namespace zorbitupdate {
 namespace {
@@ -16,6 +17,44 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// Up to 12 digits, no sign.
+std::optional<std::uint64_t> NoteNumber(std::string_view s) {
+  if (s.empty() || s.size() > 12) return std::nullopt;
+  std::uint64_t n = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return n;
+}
+
+// 64 hex digits, as lower case.
+std::optional<std::string> NoteSha256(std::string_view s) {
+  if (s.size() != 64 || !FromHex(s)) return std::nullopt;
+  std::string out;
+  for (char c : s) out.push_back(static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c));
+  return out;
+}
+
+// "<length> <sha256> <path>"; the path must be confined and written the
+// way ConfinedFileName writes it.
+std::optional<ListedFile> ReadListedFile(std::string_view value) {
+  const std::size_t first = value.find(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = value.find(' ', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  ListedFile file;
+  const std::optional<std::uint64_t> length = NoteNumber(value.substr(0, first));
+  const std::optional<std::string> sha = NoteSha256(value.substr(first + 1, second - first - 1));
+  const std::string_view path = value.substr(second + 1);
+  const std::optional<std::string> confined = ConfinedFileName(path);
+  if (!length || *length > kMaxListedFileBytes || !sha || !confined || *confined != path) return std::nullopt;
+  file.path = *confined;
+  file.length = *length;
+  file.sha256 = *sha;
+  return file;
 }
 
 }  // namespace
@@ -66,6 +105,7 @@ std::optional<double> BuildNumber(std::string_view text) {
 std::optional<ReleaseNote> ReadReleaseNote(std::string_view text) {
   if (text.size() > kMaxNoteBytes) return std::nullopt;
   std::map<std::string, std::string, std::less<>> values;
+  std::vector<ListedFile> files;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -74,6 +114,16 @@ std::optional<ReleaseNote> ReadReleaseNote(std::string_view text) {
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
+    if (line.substr(0, eq) == "file") {
+      // The one key that repeats: one line per listed file.
+      std::optional<ListedFile> file = ReadListedFile(line.substr(eq + 1));
+      if (!file || files.size() >= kMaxListedFiles) return std::nullopt;
+      for (const ListedFile& f : files) {
+        if (f.path == file->path) return std::nullopt;
+      }
+      files.push_back(std::move(*file));
+      continue;
+    }
     if (!values.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))).second) {
       return std::nullopt;  // a value given twice
     }
@@ -86,14 +136,13 @@ std::optional<ReleaseNote> ReadReleaseNote(std::string_view text) {
   if (!build || !length || !sha || !sig || !BuildNumber(*build)) return std::nullopt;
   ReleaseNote note;
   note.build = *build;
-  if (length->empty() || length->size() > 12) return std::nullopt;
-  for (char c : *length) {
-    if (!IsDigit(c)) return std::nullopt;
-    note.length = note.length * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (note.length == 0 || note.length > kMaxExecutableBytes) return std::nullopt;
-  if (sha->size() != 64 || !FromHex(*sha)) return std::nullopt;
-  for (char c : *sha) note.sha256.push_back(static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c));
+  const std::optional<std::uint64_t> length_value = NoteNumber(*length);
+  if (!length_value || *length_value == 0 || *length_value > kMaxExecutableBytes) return std::nullopt;
+  note.length = *length_value;
+  const std::optional<std::string> sha_value = NoteSha256(*sha);
+  if (!sha_value) return std::nullopt;
+  note.sha256 = *sha_value;
+  note.files = std::move(files);
   const std::optional<std::string> signature = sig->size() == 128 ? FromHex(*sig) : std::nullopt;
   if (!signature) return std::nullopt;
   note.signature = *signature;
@@ -101,8 +150,20 @@ std::optional<ReleaseNote> ReadReleaseNote(std::string_view text) {
 }
 
 std::string SignedText(std::string_view file_name, const ReleaseNote& note) {
-  return "zorbitupdate release\nfile=" + std::string(file_name) + "\nbuild=" + note.build +
-         "\nlength=" + std::to_string(note.length) + "\nsha256=" + note.sha256 + "\n";
+  std::string text = "zorbitupdate release\nfile=" + std::string(file_name) + "\nbuild=" + note.build +
+                     "\nlength=" + std::to_string(note.length) + "\nsha256=" + note.sha256 + "\n";
+  // Each listed file after the executable's values, in the note's order.
+  for (const ListedFile& f : note.files) {
+    text += "listed=" + std::to_string(f.length) + " " + f.sha256 + " " + f.path + "\n";
+  }
+  return text;
+}
+
+const ListedFile* FindListedFile(const ReleaseNote& note, std::string_view path) {
+  for (const ListedFile& f : note.files) {
+    if (f.path == path) return &f;
+  }
+  return nullptr;
 }
 
 bool VerifySignature(std::string_view public_key, std::string_view message, std::string_view signature) {

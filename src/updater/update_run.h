@@ -1,18 +1,27 @@
 #pragma once
 // One run of the updater, on the main thread, driven by Qt's events so the
 // window stays responsive:
-//  - without an argument: ask the running client for its build and pid,
-//    fetch the signed note of the executable and check it against the
-//    built-in key, stop when its build is not newer, download the
+//  - first, what a run cut short left beside the client is tidied
+//    (TidyLeftovers), once this run holds the folder's lock;
+//  - without an argument: ask the running client for its pid, fetch the
+//    signed note of the executable and check it against the built-in key;
+//    install the smiley table when the note lists it (and ask the client
+//    to re-read it); stop when the note's build is not newer than the
+//    build stamped in the executable to be replaced; download the
 //    executable to "<name>.$$$" beside it (its length and SHA-256 checked
 //    against the note), ask the client to close and wait for its process
 //    to end, rename the new file over the old one (kept as a backup), start
-//    it and wait until it answers with the new build; a new client that
-//    does not come up is replaced by the backup, which is started again;
-//  - with a file name: download it to "<name>.$$$" in the data folder and
-//    rename it over the file only after a complete "200" answer; nothing
-//    is started.
-// Nothing is installed from an answer the strict reader refuses.
+//    it and wait until that process answers with the new build; a new
+//    client that does not come up is ended (SIGTERM, then SIGKILL, each
+//    wait bounded) before the backup is put back and started again, and
+//    the message says whether that worked;
+//  - with a file name: fetch the signed note; only a file the note lists
+//    is downloaded, to "<name>.$$$" in the data folder, and renamed over
+//    the file when its length and SHA-256 are the listed ones; nothing is
+//    started.
+// Nothing is installed from an answer the strict reader refuses. Each
+// request has an overall deadline besides the stall time, so a server
+// that drips its answer cannot keep the updater waiting.
 #include <QHostAddress>
 #include <QLockFile>
 #include <QObject>
@@ -50,15 +59,20 @@ struct UpdateSetup {
   std::string argument;        // empty: the client's executable
   UpdateSource source;
   std::string public_key;
-  // How long the old client may take to close, and the new one to answer.
+  // How long the old client may take to close (the new one's time to
+  // answer is the source's start_seconds).
   int client_wait_ms = 60000;
+  // How long an unanswering new client may take to end after SIGTERM, and
+  // again after SIGKILL.
+  int end_wait_ms = 10000;
 };
 
 enum class RunOutcome {
   kInstalled,   // the new client runs, or the named file is in place
   kUpToDate,    // the published build is not newer than the running one,
                 // or another run of the updater has the folder
-  kFailed,      // nothing changed (or the old client was put back)
+  kFailed,      // nothing changed, or the old client was put back (the
+                // message says whether that worked)
 };
 
 class UpdateRun : public QObject {
@@ -84,14 +98,26 @@ class UpdateRun : public QObject {
   // `done` runs once with the reader's verdict.
   void Fetch(const std::string& name, std::uint64_t max_body, Sink sink, std::function<void()> done);
   void NoteArrived();
+  // Downloads a file the note lists and puts it in place; `then` runs
+  // once it is (a failure ends the run).
+  void InstallListed(const ListedFile& file, std::function<void()> then);
+  void ListedArrived(const std::function<void()>& then);
+  // Compares the note's build with the stamped one of the executable and
+  // downloads a newer one.
+  void CompareBuilds();
   void ExecutableArrived();
-  void NamedFileArrived();
   void WaitForOldClient();
   void SwapAndRestart();
   void WaitForNewClient();
+  // Ends the new client that did not answer, then puts the old one back.
+  void StopNewClient();
+  void RollBack(const std::string& reason);
+  // `check` every `poll_ms` until it returns true (both timers stop
+  // then); `late` after `limit_ms` unless it did.
+  void Watch(int poll_ms, int limit_ms, std::function<bool()> check, std::function<void()> late);
   void End(RunOutcome outcome, const std::string& message);
   // The old client is started again after a failed swap.
-  void RestartOldClient();
+  bool RestartOldClient();
   void Status(const std::string& text);
   std::string ExecutablePath() const { return setup_.program_folder + ClientExecutableName(); }
   std::string BackupPath() const { return ExecutablePath() + ".old"; }
@@ -106,6 +132,7 @@ class UpdateRun : public QObject {
   std::unique_ptr<AnswerReader> reader_;
   std::function<void()> fetched_;
   QTimer stall_;
+  QTimer deadline_;
   QTimer poll_;
   QTimer give_up_;
   std::string note_text_;
@@ -113,7 +140,9 @@ class UpdateRun : public QObject {
   TempFile temp_;
   std::unique_ptr<QCryptographicHash> hash_;
   std::string named_target_;
+  ListedFile listed_;  // the listed file being fetched
   qint64 new_pid_ = 0;
+  bool killed_ = false;
   bool ended_ = false;
   bool swapping_ = false;
   int lookup_id_ = -1;

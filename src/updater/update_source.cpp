@@ -89,6 +89,10 @@ UpdateSource ReadUpdateSource(std::string_view text) {
       }
     } else if (key == "updatestallseconds") {
       if (auto n = Number(value, 1, 3600)) out.stall_seconds = *n;
+    } else if (key == "updaterequestseconds") {
+      if (auto n = Number(value, 1, 86400)) out.request_seconds = *n;
+    } else if (key == "updatestartseconds") {
+      if (auto n = Number(value, 1, 3600)) out.start_seconds = *n;
     }
   }
   return out;

@@ -17,6 +17,12 @@ struct UpdateSource {
   std::string folder = "/~zorbit/update/";  // starts and ends with "/"
   // Seconds a connection may stay silent before the download is given up.
   int stall_seconds = 30;
+  // Seconds one request may take in all, however steadily the server
+  // drips its answer.
+  int request_seconds = 900;
+  // Seconds the new client has to answer with its build before the old
+  // one is put back.
+  int start_seconds = 60;
 };
 
 // The folder of the updater's executable, ending with "/".
@@ -26,8 +32,8 @@ std::string DataFolder();
 // The client's executable name on this system ("zorbit", "zorbit.exe").
 std::string ClientExecutableName();
 
-// [Servers] UpdateHost, UpdatePort, UpdatePath, UpdateStallSeconds of an
-// ini text (section and key names in any letter case); an unusable value
+// [Servers] UpdateHost, UpdatePort, UpdatePath, UpdateStallSeconds,
+// UpdateRequestSeconds, UpdateStartSeconds of an ini text (section and key names in any letter case); an unusable value
 // keeps its default.
 UpdateSource ReadUpdateSource(std::string_view ini_text);
 // The same from the data folder's config.ini (any letter case), at most

@@ -12,6 +12,7 @@ UpdaterWindow::UpdaterWindow() : status_(new QLabel(QStringLiteral("Downloaded")
   setWindowTitle(QStringLiteral("Zorbit Updater 2.1"));
   auto* layout = new QVBoxLayout(this);
   status_->setWordWrap(true);
+  status_->setTextFormat(Qt::PlainText);  // may carry a server's or system's error text
   layout->addWidget(status_);
   layout->addWidget(progress_);
   progress_->setRange(0, 1);

@@ -44,6 +44,52 @@ TEST(DrawWire, RelayedStrokesAreReadFromTheEnd) {
   EXPECT_FALSE(ReadRelayLine("drawmsg x 1 2 3 4 red"));
 }
 
+// However the bytes come (one big read, a CR and its LF in two reads, a
+// byte at a time), the reader keeps at most one line's bytes and fails on
+// a longer line for good.
+TEST(DrawWire, LineReaderKeepsAtMostOneLineAndFailsForGood) {
+  const std::string longest(kMaxDrawLine, 'a');
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    std::vector<std::string> lines;
+    bool ok;
+  } cases[] = {
+      {"CR LF split", {"ab\r", "\ncd\r\n"}, {"ab", "cd"}, true},
+      {"longest line", {longest + "\r\n"}, {longest}, true},
+      {"longest line cut", {longest.substr(0, 100), longest.substr(100) + "\r", "\n"}, {longest}, true},
+      {"line one too long", {"x" + longest + "\r\n", "ok\r\n"}, {}, false},
+      {"good lines then a flood", {"a\r\nb\r\n" + std::string(1 << 20, 'z'), "c\r\n"}, {"a", "b"}, false},
+      {"flood in small reads", {std::string(300, 'z'), std::string(300, 'z'), "\r\n"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    DrawLineReader reader;
+    std::vector<std::string> lines;
+    bool ok = true;
+    for (const std::string& r : c.reads) {
+      ok = reader.Feed(r, [&](std::string_view l) { lines.emplace_back(l); }) && ok;
+      EXPECT_LE(reader.buffered(), kMaxDrawLine + 1) << c.what;
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(ok, c.ok) << c.what;
+  }
+}
+
+TEST(DrawWire, ClientReaderReportsRelayedStrokesAndTheLastLine) {
+  DrawClientReader reader;
+  auto read = reader.Feed("WELCOME Welcome to this server\r\nLOGIN_OK\r\nDRAWMSG <h1>big</h1> 1 2 3");
+  EXPECT_TRUE(read.ok);
+  EXPECT_TRUE(read.strokes.empty());
+  EXPECT_EQ(read.last, "LOGIN_OK");
+  read = reader.Feed(" 4 red\r\nDRAWMSG x 1 2 3\r\n");
+  ASSERT_EQ(read.strokes.size(), 1u);
+  EXPECT_EQ(read.strokes[0].name, "<h1>big</h1>");
+  EXPECT_EQ(read.strokes[0].stroke.y2, 4);
+  EXPECT_EQ(read.last, "DRAWMSG x 1 2 3");
+  EXPECT_FALSE(reader.Feed(std::string(kMaxDrawLine + 2, 'q')).ok);
+  EXPECT_FALSE(reader.Feed("DRAWMSG a 1 2 3 4 red\r\n").ok);
+}
+
 class DrawConnectionTest : public ::testing::Test {
  protected:
   DrawNames names_;

@@ -137,9 +137,11 @@ TEST_F(ShareSocketsTest, ABusyPortIsReportedAndConnectionsAreBounded) {
   EXPECT_FALSE(second.Start(first.port(), QHostAddress::LocalHost));
   EXPECT_FALSE(second.error().empty());
 
+  // The places filled from as many addresses as one address may hold.
   std::vector<std::unique_ptr<QTcpSocket>> idle;
   for (int i = 0; i < ShareServer::kMaxConnections; ++i) {
     idle.push_back(std::make_unique<QTcpSocket>());
+    ASSERT_TRUE(idle.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / ShareServer::kMaxPerAddress)), 0));
     idle.back()->connectToHost(QHostAddress::LocalHost, first.port());
   }
   ASSERT_TRUE(WaitFor([&] { return first.open_connections() == ShareServer::kMaxConnections; }));

@@ -79,11 +79,27 @@ TEST(ShareWire, HeaderIsReadByTheNameLengthAcrossAnyCut) {
 TEST(ShareWire, BadHeadersAreRefused) {
   for (const std::string& wire : {"x.txt" + kSep + "-1" + kSep + kEnd, "x.txt" + kSep + "1e3" + kSep + kEnd,
                                   "x.txt" + kSep + std::string(40, '9'), "x.txtt" + kSep + "5" + kSep + kEnd,
-                                  "x.txt" + kSep + "5" + kSep + "Z"}) {
+                                  "x.txt" + kSep + "5" + kSep + "Z", "x.txt" + kSep + kSep + kEnd,
+                                  "x.txt" + kSep + std::string(21, '1') + kSep + kEnd}) {
     ShareHeaderReader reader(5);
     std::string_view rest;
     EXPECT_EQ(reader.Feed(wire, &rest), ShareHeaderReader::kBad) << wire;
   }
+}
+
+// A size field is judged byte by byte: more digits than a size can have,
+// or any other byte, fail at once rather than waiting for an END that may
+// never come.
+TEST(ShareWire, HeaderSizesFailAsSoonAsTheyCannotBeASize) {
+  ShareHeaderReader reader(5);
+  std::string_view rest;
+  EXPECT_EQ(reader.Feed("x.txt" + kSep, &rest), ShareHeaderReader::kNeedMore);
+  for (std::size_t i = 0; i < kMaxSizeDigits; ++i) ASSERT_EQ(reader.Feed("9", &rest), ShareHeaderReader::kNeedMore) << i;
+  EXPECT_EQ(reader.Feed("9", &rest), ShareHeaderReader::kBad);
+
+  ShareHeaderReader letters(5);
+  EXPECT_EQ(letters.Feed("x.txt" + kSep + "12", &rest), ShareHeaderReader::kNeedMore);
+  EXPECT_EQ(letters.Feed(" ", &rest), ShareHeaderReader::kBad);
 }
 
 TEST(ShareWire, ListingKeepsUsableNamesWithinItsBounds) {

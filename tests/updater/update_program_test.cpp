@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -180,6 +182,8 @@ TEST_F(UpdateProgramTest, ClientUpdatesItselfAndComesBackAsTheNextBuildWithItsSe
 struct FaultCase {
   devserver::UpdateFault fault;
   const char* message;
+  // [Servers] lines for this case (later values win).
+  const char* servers = "";
 };
 
 TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage) {
@@ -196,9 +200,13 @@ TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage)
       {F::kShortBody, "shorter than its length"},     {F::kLongBody, "longer than its length"},
       {F::kNoLength, "has no length"},                {F::kOverflowLength, "length is unreadable"},
       {F::kGzipBody, "compressed"},                   {F::kBadSignature, "signature is not valid"},
+      // One byte every 500 ms never stalls; the request's deadline ends it.
+      {F::kDrip, "took too long", "UpdateStallSeconds=3600\r\nUpdateRequestSeconds=3\r\n"},
   };
+  const std::string settings = ReadFile(folder_ + "config.ini");
   for (const FaultCase& c : cases) {
     server_.updates().SetFault(c.fault);
+    WriteFile(folder_ + "config.ini", settings + c.servers);
     QProcess updater;
     Start(updater, Updater());
     std::string said;
@@ -215,6 +223,7 @@ TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage)
   }
 
   // An older (or the same) build, however well signed, is never installed.
+  WriteFile(folder_ + "config.ini", settings);
   server_.updates().SetFault(F::kNone);
   server_.updates().SetRelease("203", next_, seed);
   QProcess updater;
@@ -224,10 +233,9 @@ TEST_F(UpdateProgramTest, EveryServerFaultLeavesTheOldClientRunningWithAMessage)
   ExpectOldClientInPlace(pid);
 }
 
-TEST_F(UpdateProgramTest, NamedFilesReplaceOnlyFromACompleteAnswerInsideTheFolder) {
+TEST_F(UpdateProgramTest, NamedFilesAreInstalledOnlyAsTheSignedReleaseListsThem) {
   WriteSettings(/*log_in_and_update=*/false);
   const std::string settings = ReadFile(folder_ + "config.ini");
-  server_.updates().SetFile("notes.txt", "fresh notes");
   const auto run = [&](const QString& name) {
     QProcess updater;
     Start(updater, Updater(), {name});
@@ -241,7 +249,25 @@ TEST_F(UpdateProgramTest, NamedFilesReplaceOnlyFromACompleteAnswerInsideTheFolde
     updater.waitForFinished(30000);
     return said;
   };
-  // A 404 leaves the settings as they were, and no partial file.
+  // A hostile answer for the settings, not in the signed release: refused,
+  // with the reason, and the settings stay as they were.
+  const std::string hostile = "[Servers]\r\nMessengerHost=evil.example\r\nUpdateHost=evil.example\r\n";
+  server_.updates().SetFile("config.ini", hostile);
+  server_.updates().SetFile("smileyref.txt", "(evil) x.\r\n");
+  EXPECT_NE(run(QStringLiteral("config.ini")).find("\"config.ini\" is not a file of the signed release"),
+            std::string::npos);
+  EXPECT_NE(run(QStringLiteral("smileyref.txt")).find("is not a file of the signed release"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder_ + "config.ini"), settings);
+  EXPECT_FALSE(fs::exists(folder_ + "smileyref.txt"));
+  EXPECT_EQ(server_.updates().Requests("config.ini"), 0);
+  // Listed, but served otherwise.
+  server_.updates().SetListedFile("config.ini", settings + "; signed\r\n");
+  server_.updates().SetFile("config.ini", hostile);
+  EXPECT_NE(run(QStringLiteral("config.ini")).find("does not match its signed length and SHA-256"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder_ + "config.ini"), settings);
+  // Listed, but the server has it no more: a 404 leaves the settings as
+  // they were, and no partial file.
+  server_.updates().RemoveFile("config.ini");
   EXPECT_NE(run(QStringLiteral("config.ini")).find("404"), std::string::npos);
   EXPECT_EQ(ReadFile(folder_ + "config.ini"), settings);
   EXPECT_FALSE(fs::exists(folder_ + "config.ini.$$$"));
@@ -250,10 +276,93 @@ TEST_F(UpdateProgramTest, NamedFilesReplaceOnlyFromACompleteAnswerInsideTheFolde
   EXPECT_NE(run(QStringLiteral("zorbit")).find("cannot be fetched"), std::string::npos);
   EXPECT_FALSE(fs::exists(fs::path(folder_).parent_path().parent_path() / "escaped.txt"));
   EXPECT_EQ(ReadFile(Client()), old_);
-  // A complete answer is put in place.
+  // Listed and served as listed: put in place.
+  server_.updates().SetListedFile("notes.txt", "fresh notes");
   run(QStringLiteral("notes.txt"));
   EXPECT_EQ(ReadFile(folder_ + "notes.txt"), "fresh notes");
   EXPECT_FALSE(fs::exists(folder_ + "notes.txt.$$$"));
+}
+
+// Whatever answers on the client's local socket only tells the updater
+// which process to close: the offered build is compared with the build
+// stamped in the executable it would replace.
+TEST_F(UpdateProgramTest, ASquatterOnTheLocalSocketCannotMakeAnOlderBuildLookNew) {
+  WriteSettings(/*log_in_and_update=*/false);
+  QLocalServer squatter;
+  QLocalServer::removeServer(QString::fromStdString(Beacon()));
+  ASSERT_TRUE(squatter.listen(QString::fromStdString(Beacon())));
+  QObject::connect(&squatter, &QLocalServer::newConnection, [&] {
+    while (QLocalSocket* s = squatter.nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s] {
+        if (s->canReadLine() && s->readLine().trimmed() == "HELLO") {
+          s->write("ZORBIT " + QByteArray::number(QCoreApplication::applicationPid()) + " 1\n");
+        }
+      });
+    }
+  });
+  // The same build as the folder's client, well signed.
+  server_.updates().SetRelease(ZORBIT_OLD_BUILD, next_, zorbitupdate::FromHex(testing::kTestSigningSeedHex).value());
+  QProcess updater;
+  Start(updater, Updater());
+  ASSERT_TRUE(WaitFor([&] { return updater.state() == QProcess::NotRunning; }, kLongWaitMs));
+  const std::string said = updater.readAllStandardError().toStdString();
+  EXPECT_NE(said.find("up to date (build " ZORBIT_OLD_BUILD ")"), std::string::npos) << said;
+  EXPECT_EQ(server_.updates().Requests("zorbit"), 0);
+  EXPECT_EQ(ReadFile(Client()), old_);
+}
+
+// A new client that never answers is ended (it ignores SIGTERM, so it is
+// killed) before the old one is put back and started again; when the
+// backup is gone, the message says the old client could not be put back.
+TEST_F(UpdateProgramTest, ANewClientThatDoesNotAnswerIsEndedAndTheOldOneComesBack) {
+  WriteSettings(/*log_in_and_update=*/false);
+  WriteFile(folder_ + "config.ini", ReadFile(folder_ + "config.ini") + "UpdateStartSeconds=3\r\n");
+  const std::string seed = zorbitupdate::FromHex(testing::kTestSigningSeedHex).value();
+  // The "new build": a script that writes its pid and never answers.
+  const std::string stubborn =
+      "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/new-client.pid\"\ntrap '' TERM\nwhile :; do sleep 1; done\n";
+  const std::string thief = "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/new-client.pid\"\nrm -f \"$0.old\"\n"
+                            "while :; do sleep 1; done\n";
+  const auto update = [&](const std::string& release, const char* until) {
+    fs::remove(folder_ + "new-client.pid");
+    server_.updates().SetRelease(ZORBIT_NEXT_BUILD, release, seed);
+    QProcess updater;
+    Start(updater, Updater());
+    std::string said;
+    EXPECT_TRUE(WaitFor([&] {
+      said += updater.readAllStandardError().toStdString();
+      return said.find(until) != std::string::npos;
+    }, kLongWaitMs)) << said;
+    updater.terminate();
+    updater.waitForFinished(30000);
+    return said;
+  };
+  const auto new_client_ended = [&] {
+    const std::string pid = ReadFile(folder_ + "new-client.pid");
+    return !pid.empty() && zorbitupdate::ProcessEnded(std::stoll(pid));
+  };
+
+  Start(old_client_, Client());
+  ASSERT_TRUE(WaitFor([&] { return Hello().has_value(); }, kLongWaitMs));
+  const qint64 first_pid = Hello()->pid;
+  const std::string said = update(stubborn, "The new build did not start");
+  EXPECT_NE(said.find("The new build did not start; the old client was put back and started again."),
+            std::string::npos) << said;
+  EXPECT_TRUE(new_client_ended());
+  EXPECT_EQ(ReadFile(Client()), old_);
+  EXPECT_FALSE(fs::exists(Client() + ".old"));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto c = Hello();
+    return c && c->pid != first_pid && c->build == ZORBIT_OLD_BUILD;
+  }, kLongWaitMs));
+
+  // The backup taken away underneath: said so, and nothing is started.
+  const std::string lost = update(thief, "The new build did not start");
+  EXPECT_NE(lost.find("the old client could not be put back"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("so Zorbit was not started again."), std::string::npos) << lost;
+  EXPECT_EQ(lost.find("put back and started again"), std::string::npos) << lost;
+  EXPECT_TRUE(new_client_ended());
+  EXPECT_FALSE(Hello().has_value());
 }
 
 }  // namespace

@@ -125,6 +125,64 @@ TEST(ReleaseNote, MalformedNotesAreRefused) {
   }
 }
 
+// A note without "file" lines is signed over the text it always was, so
+// notes published before files could be listed still verify.
+TEST(ReleaseNote, ANoteWithoutFilesKeepsItsSignedText) {
+  ReleaseNote note;
+  note.build = "205";
+  note.length = 16;
+  note.sha256 = std::string(64, 'a');
+  EXPECT_EQ(SignedText("zorbit", note),
+            "zorbitupdate release\nfile=zorbit\nbuild=205\nlength=16\nsha256=" + std::string(64, 'a') + "\n");
+}
+
+TEST(ReleaseNote, ListedFilesAreSignedAndWellFormed) {
+  zorbit::devserver::UpdateWeb web;
+  web.SetRelease("205", "new client bytes", Seed());
+  web.SetListedFile("config.ini", "[Servers]\r\n");
+  web.SetListedFile("rtfimages/smileyref.txt", ":) y_01.\r\n");
+  const std::optional<ReleaseNote> note = ReadReleaseNote(web.note());
+  ASSERT_TRUE(note);
+  ASSERT_EQ(note->files.size(), 2u);
+  ASSERT_NE(FindListedFile(*note, "rtfimages/smileyref.txt"), nullptr);
+  EXPECT_EQ(FindListedFile(*note, "config.ini")->length, 11u);
+  EXPECT_EQ(FindListedFile(*note, "notes.txt"), nullptr);
+  EXPECT_TRUE(VerifySignature(PublicKey(), SignedText("zorbit", *note), note->signature));
+  // A listed file's length, hash or path changed, one left out: the
+  // signature no longer holds.
+  for (int change = 0; change < 4; ++change) {
+    ReleaseNote forged = *note;
+    if (change == 0) forged.files[0].length += 1;
+    if (change == 1) forged.files[0].sha256[0] = forged.files[0].sha256[0] == 'a' ? 'b' : 'a';
+    if (change == 2) forged.files[0].path = "buttons.ini";
+    if (change == 3) forged.files.pop_back();
+    EXPECT_FALSE(VerifySignature(PublicKey(), SignedText("zorbit", forged), forged.signature)) << change;
+  }
+
+  const std::string sha(64, 'a'), sig(128, 'b');
+  const std::string head = "build=205\nlength=10\nsha256=" + sha + "\nsignature=" + sig + "\n";
+  ASSERT_TRUE(ReadReleaseNote(head + "file=5 " + sha + " my notes.txt\n"));
+  for (const std::string& bad : {
+           "file=5 " + sha,                                        // no path
+           "file=5 " + sha + " ../config.ini",                     // outside the folder
+           "file=5 " + sha + " /etc/passwd",                       // absolute
+           "file=5 " + sha + " rtfimages\\smileyref.txt",          // not written the one way
+           "file=5 " + sha + " zorbit",                            // a program
+           "file=5 " + sha + " libx.so",                           // a library
+           "file=5 " + sha + " .hidden",                           // hidden
+           "file=-5 " + sha + " a.txt",                            // signed length
+           "file=99999999999 " + sha + " a.txt",                   // over the cap
+           "file=5 " + sha.substr(1) + " a.txt",                   // short hash
+           "file=5  " + sha + " a.txt",                            // two blanks
+           "file=5 " + sha + " a.txt\nfile=6 " + sha + " a.txt",   // listed twice
+       }) {
+    EXPECT_FALSE(ReadReleaseNote(head + bad + "\n")) << bad;
+  }
+  std::string many;
+  for (std::size_t i = 0; i <= kMaxListedFiles; ++i) many += "file=1 " + sha + " f" + std::to_string(i) + "\n";
+  EXPECT_FALSE(ReadReleaseNote(head + many));
+}
+
 TEST(BuildNumbers, DigitsWithAnOptionalFractionOnly) {
   EXPECT_EQ(BuildNumber("204"), 204.0);
   EXPECT_EQ(BuildNumber("205.5"), 205.5);

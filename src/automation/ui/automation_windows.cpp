@@ -274,6 +274,7 @@ void TextFieldsWindow::closeEvent(QCloseEvent* e) {
 TickerWindow::TickerWindow(QWidget* parent)
     : QLabel(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
   setObjectName(QStringLiteral("Ticker"));
+  setTextFormat(Qt::PlainText);  // a media player's titles, literally
   setStyleSheet(QStringLiteral("background:black; color:lime;"));
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);

@@ -146,12 +146,15 @@ void DisplaySubsystem::ChatNewLine() {
   port_.ScrollToEnd();
 }
 
-void DisplaySubsystem::WriteTold(const std::string& id, const std::string& text) {
+void DisplaySubsystem::WriteTold(const std::string& id, const std::string& text, bool whole_line) {
   TextStyle told;
   told.colour = Rgb{0, 0, 0xDD};
   told.bold = true;
-  TextStyle said;
-  said.colour = Rgb{128, 0, 128};
+  TextStyle said = told;
+  if (!whole_line) {
+    said = TextStyle{};
+    said.colour = Rgb{128, 0, 128};
+  }
   port_.BeginUpdate();
   port_.InsertText("You tell " + id + ": ", told);
   port_.InsertText(text, said);

@@ -52,7 +52,10 @@ class DisplaySubsystem : public QObject, public DispatchView, public ChatNotices
   void ChatNewLine();
   // "You tell " + id + ": " in bold blue, then the text in purple (quick
   // IMs and the room broadcast).
-  void WriteTold(const std::string& id, const std::string& text) override;
+  void WriteTold(const std::string& id, const std::string& text) override { WriteTold(id, text, false); }
+  // The same, all of it in bold blue when `whole_line` (the buddy list's
+  // quick IM).
+  void WriteTold(const std::string& id, const std::string& text, bool whole_line);
   void SetScrollOn(bool on);
   void ScrollToEnd() override { display_.ScrollToEnd(); }
   void ClearChatText() override { display_.ClearChatText(); }

@@ -6,6 +6,7 @@
 
 #include "filters/ui/text_list_view.h"
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 
 namespace zorbit {
 
@@ -17,8 +18,13 @@ NameAlertWindow::NameAlertWindow(QWidget* parent)
   list_ = new TextListView(this);
   layout->addWidget(list_);
   connect(list_, &TextListView::rowActivated, this, &NameAlertWindow::OpenSelected);
+  // The sender's id and line, literally; window-modal without a nested
+  // event loop, so the chat goes on while the box is open.
   show_message_ = [this](const std::string& text) {
-    QMessageBox::information(this, QString(), FromCp1252(text));
+    QMessageBox* box = NewPlainMessageBox(QMessageBox::Information, QString(), FromCp1252(text), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("NameAlertMessage"));
+    box->open();
   };
   resize(260, 220);
 }

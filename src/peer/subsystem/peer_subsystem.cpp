@@ -2,8 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <cstdio>
@@ -22,7 +20,7 @@ constexpr std::uint16_t kUsualDrawingPort = 9999;
 
 std::int64_t NowMs() { return QDeadlineTimer::current().deadline(); }
 
-std::string FailureText(DownloadResult::Outcome outcome) {
+std::string FailureText(DownloadResult::Outcome outcome, int idle_ms = 20000) {
   switch (outcome) {
     case DownloadResult::kDone: return "File Succesfully Downloaded!";
     case DownloadResult::kBadName: return "Download Failed: the file name is not usable";
@@ -31,8 +29,10 @@ std::string FailureText(DownloadResult::Outcome outcome) {
     case DownloadResult::kTruncated: return "Download Failed: the transfer was cut short";
     case DownloadResult::kBadHeader: return "Download Failed: the answer was not understood";
     case DownloadResult::kWriteFailed: return "Download Failed: the file could not be written";
-    case DownloadResult::kTimedOut: return "Download Failed: no data for 20 seconds";
+    case DownloadResult::kTimedOut: return "Download Failed: no data for " + std::to_string(idle_ms / 1000) + " seconds";
     case DownloadResult::kCancelled: return "Download Cancelled";
+    case DownloadResult::kTooBig: return "Download Refused: the file is larger than the free space in Downloads";
+    case DownloadResult::kTooSlow: return "Download Failed: the transfer took too long";
   }
   return "Download Failed";
 }
@@ -42,6 +42,14 @@ std::string FirstLanAddress() {
   for (const QHostAddress& a : QNetworkInterface::allAddresses())
     if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString().toStdString();
   return {};
+}
+
+// The status of a finished download; a refusal for want of space says
+// how much was asked and how much is free.
+std::string OutcomeText(const DownloadResult& result, int idle_ms) {
+  if (result.outcome != DownloadResult::kTooBig) return FailureText(result.outcome, idle_ms);
+  return "Download Refused: the file is " + std::to_string(result.size) + " bytes, but Downloads has only " +
+         std::to_string(result.free) + " bytes free";
 }
 
 }  // namespace
@@ -117,10 +125,7 @@ void PeerSubsystem::Close() {
   draw_client_.Disconnect();
   SetFileShareOn(false);
   SetDrawingOn(false);
-  if (downloads_.empty()) return;
-  QDir folder(QString::fromLocal8Bit(downloads_.c_str()));
-  for (const QFileInfo& part : folder.entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden))
-    if (!part.isSymLink()) QFile::remove(part.absoluteFilePath());
+  part_files_.RemoveAll();
 }
 
 // --- the servers ---------------------------------------------------------
@@ -293,6 +298,7 @@ void PeerSubsystem::ShowListReading() {
 void PeerSubsystem::Download(const std::string& listed) {
   if (listed.empty() || remote_.host.empty() || download_job_) return;
   download_name_ = listed;
+  part_files_.Started(PartPathFor(downloads_, listed));
   progress_ = std::make_shared<DownloadProgress>();
   told_connected_ = false;
   download_started_ms_ = NowMs();
@@ -300,13 +306,14 @@ void PeerSubsystem::Download(const std::string& listed) {
   emit transferButtons(false, true, false, true);
   emit transferProgress(0, 0, "");
   progress_timer_.start();
-  DownloadJob job{remote_.host, remote_.port, listed, downloads_, progress_};
+  DownloadJob job{remote_.host, remote_.port, listed, downloads_, progress_, download_idle_ms_, download_deadline_};
   download_job_ = jobs_.Start(std::move(job), &DownloadSharedFile, [this](JobOutcome<DownloadResult> out) {
     download_job_ = 0;
     progress_timer_.stop();
     ShowProgress();
     const bool ok = out.ok() && out.result.outcome == DownloadResult::kDone;
-    const std::string text = out.ok() ? FailureText(out.result.outcome) : "Download Failed: " + out.error;
+    if (ok) part_files_.Finished(out.result.path);
+    const std::string text = out.ok() ? OutcomeText(out.result, download_idle_ms_) : "Download Failed: " + out.error;
     emit transferStatus(text);
     emit transferButtons(false, true, true, false);
     emit downloadFinished(ok, text);
@@ -332,12 +339,12 @@ void PeerSubsystem::ShowProgress() {
   const std::int64_t received = progress_->received.load();
   const std::int64_t size = progress_->size.load();
   if (size < 0) return;
-  const int maximum = static_cast<int>(size <= 1024 ? size : size / 1024);
-  const int position = static_cast<int>(std::min<std::int64_t>(size <= 1024 ? received : received / 1024, maximum));
+  const ProgressBarScale bar =
+      ScaleProgress(static_cast<std::uint64_t>(size), static_cast<std::uint64_t>(std::max<std::int64_t>(0, received)));
   const double seconds = std::max<double>(1.0, static_cast<double>(NowMs() - download_started_ms_) / 1000.0);
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.2f", static_cast<double>(received) / seconds / 1024.0);
-  emit transferProgress(maximum, position,
+  emit transferProgress(bar.maximum, bar.position,
                         "Downloaded: " + std::to_string(received) + " of " + std::to_string(size) + " " + rate + "K/s");
 }
 

@@ -16,6 +16,7 @@
 #include "peer/draw_server.h"
 #include "peer/peer_access.h"
 #include "peer/share_client.h"
+#include "peer/share_part_files.h"
 #include "peer/share_server.h"
 #include "platform/worker_jobs.h"
 #include "protocol/connection/server_config.h"
@@ -59,8 +60,13 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
     servers_.drawing_port = drawing;
   }
   // Stops the servers, the downloads and the drawing client, and removes
-  // the partial downloads ("*.$$$") of the downloads folder.
+  // the partial files its downloads left (only those: never by pattern).
   void Close();
+  // The downloads' idle time-out and overall deadline (tests shorten them).
+  void SetDownloadLimits(int idle_ms, const DownloadDeadline& deadline) {
+    download_idle_ms_ = idle_ms;
+    download_deadline_ = deadline;
+  }
 
   // The address offered with grants in place of the local one (config.ini
   // [Servers] OfferedAddress, or set for the rest of the run, as by the
@@ -151,6 +157,9 @@ class PeerSubsystem : public QObject, private PeerAccessPorts {
   std::int64_t list_seen_ = 0;
   QTimer list_timer_;
   std::string download_name_;
+  int download_idle_ms_ = 20000;
+  DownloadDeadline download_deadline_;
+  SharePartFiles part_files_;
   QTimer progress_timer_;
   std::int64_t download_started_ms_ = 0;
   PeerEndpoint drawing_remote_;

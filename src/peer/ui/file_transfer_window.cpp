@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 
 namespace zorbit {
 
@@ -17,10 +18,11 @@ FileTransferWindow::FileTransferWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   setObjectName(QStringLiteral("TForm52"));
   setWindowTitle(QStringLiteral("FileTransfer Status For:"));
   auto* layout = new QVBoxLayout(this);
-  status_ = new QLabel(this);
+  // The status and statistics name listed files and peers: shown literally.
+  status_ = MakePlainLabel(new QLabel(this));
   names_ = new QListWidget(this);
   progress_ = new QProgressBar(this);
-  stats_ = new QLabel(this);
+  stats_ = MakePlainLabel(new QLabel(this));
   request_ = new QPushButton(QStringLiteral("Request Permission/IP"), this);
   list_ = new QPushButton(QStringLiteral("Get Users FileShare List"), this);
   download_ = new QPushButton(QStringLiteral("Download Highlighted File"), this);

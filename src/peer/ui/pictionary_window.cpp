@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 
 namespace zorbit {
 
@@ -47,8 +48,10 @@ PictionaryWindow::PictionaryWindow(QWidget* parent) : QWidget(parent, Qt::Window
   board_ = new PictionaryBoard(this);
   layout->addWidget(board_, 0, 0, 12, 1);
   connect_ = new QPushButton(QStringLiteral("Attempt Connection"), this);
-  status_ = new QLabel(this);
-  drawer_ = new QLabel(this);
+  // The status shows what the server sent and "Who's Drawing" a player's
+  // login name: both literally.
+  status_ = MakePlainLabel(new QLabel(this));
+  drawer_ = MakePlainLabel(new QLabel(this));
   auto* clear = new QPushButton(QStringLiteral("Clear YOUR display"), this);
   speed_ = new QSpinBox(this);
   speed_->setRange(10, 1000);

@@ -75,10 +75,10 @@ void PmSubsystem::SendPm(const std::string& to, const std::string& from, const s
   queue_->SendPrivateMessage(to, from, text);
 }
 
-void PmSubsystem::QuickIm(const std::string& to, const std::string& text) {
+void PmSubsystem::QuickIm(const std::string& to, const std::string& text, bool whole_line) {
   if (to.empty() || text.empty()) return;
   SendPm(to, OwnId(), text);
-  emit toldLine(to, text);
+  emit toldLine(to, text, whole_line);
 }
 
 void PmSubsystem::Broadcast(const std::string& text) {
@@ -141,12 +141,17 @@ bool PmSubsystem::AllowNewWindow(std::string_view sender, std::string_view text)
 }
 
 void PmSubsystem::ShowInWindow(PmWindowId id, std::string_view sender, std::string_view text, bool clear_first) {
+  // A conversation's window shows when its last PM came.
+  emit windowTime(id, true);
   emit windowLine(id, std::string(sender), std::string(text), clear_first);
 }
 
 void PmSubsystem::OpenWindow(PmWindowId id, std::string_view sender, std::string_view target,
                              std::string_view text, bool reused) {
   emit windowOpened(id, std::string(sender), std::string(target), reused);
+  // A new conversation's window shows the time only for a partner in the
+  // room.
+  emit windowTime(id, room_.session().InMainList(sender));
   emit windowLine(id, std::string(sender), std::string(text), reused);
 }
 

@@ -68,8 +68,10 @@ class PmSubsystem : public QObject,
   // queue 300 ms apart.
   void SendPm(const std::string& to, const std::string& from, const std::string& text) override;
   // A quick IM: sends from the own id and writes "You tell " + id + ": "
-  // and the text to the main display. An empty text sends nothing.
-  void QuickIm(const std::string& to, const std::string& text);
+  // and the text to the main display (the buddy list's IM writes the whole
+  // line in the bold blue style: `whole_line`). An empty text sends
+  // nothing.
+  void QuickIm(const std::string& to, const std::string& text, bool whole_line = false);
   // "IM Broadcast to room": every name of the main user list, last first.
   void Broadcast(const std::string& text);
   void StartPing() override { session_->StartPing(); }
@@ -89,8 +91,9 @@ class PmSubsystem : public QObject,
   void statusText(const std::string& text, zorbit::StatusTone tone);
   // A line for the main display (the ping time, the PM switch).
   void chatLine(const std::string& text);
-  // "You tell " + id + ": " then the text (quick IMs, the broadcast).
-  void toldLine(const std::string& id, const std::string& text);
+  // "You tell " + id + ": " then the text (quick IMs, the broadcast); all
+  // of it in the bold blue style when `whole_line`.
+  void toldLine(const std::string& id, const std::string& text, bool whole_line);
   void roomPost(const std::string& text);
   void scrollMainDisplay();
   // A window for `sender` opens (a new one, or a hidden one's slot taken
@@ -98,6 +101,9 @@ class PmSubsystem : public QObject,
   void windowOpened(quint32 id, const std::string& sender, const std::string& own_id, bool reused);
   // A line for the window; `clear_first` when it had been closed.
   void windowLine(quint32 id, const std::string& sender, const std::string& text, bool clear_first);
+  // The window's time label before its line: the time now when `now`, else
+  // empty (a new window's partner who is not in the room).
+  void windowTime(quint32 id, bool now);
   void playSound(const std::string& path);
   void handOff(int kind, const std::string& sender, const std::string& text);
 
@@ -133,7 +139,7 @@ class PmSubsystem : public QObject,
   PacketContext Context() override;
   void SendPacket(const std::string& packet) override;
   void EchoBroadcast(std::string_view name, std::string_view text) override {
-    emit toldLine(std::string(name), std::string(text));
+    emit toldLine(std::string(name), std::string(text), false);
   }
 
   // PmTypingPorts.

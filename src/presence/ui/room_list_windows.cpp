@@ -44,6 +44,7 @@ RoomListsWindow::RoomListsWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   rooms_->setUniformItemSizes(true);
   categories_->setUniformItemSizes(true);
   panel_ = new QLabel(QStringLiteral("Yahoo Chat Rooms"), this);
+  panel_->setTextFormat(Qt::PlainText);  // names the server's rooms
   hosts_ = new QComboBox(this);
   hosts_->setEditable(true);
   refresh_ = new QPushButton(QStringLiteral("Refresh"), this);
@@ -176,6 +177,7 @@ CreateRoomDialog::CreateRoomDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
   categories_ = new QListWidget(this);
   room_id_ = new QLabel(this);
+  room_id_->setTextFormat(Qt::PlainText);  // a category of the server's
   id_ = new QLineEdit(this);
   name_ = new QLineEdit(this);
   welcome_ = new QLineEdit(this);

@@ -4,6 +4,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/file_case.h"
+#include "platform/plain_text_widgets.h"
 
 namespace zorbit {
 
@@ -67,7 +68,8 @@ int UserListModel::rowCount(const QModelIndex& parent) const {
 QVariant UserListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= size()) return {};
   const std::string& name = NameAt(index.row());
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return FromCp1252(name);
+  if (role == Qt::DisplayRole) return FromCp1252(name);
+  if (role == Qt::ToolTipRole) return PlainToolTip(FromCp1252(name));
   if (role == kNameRole) return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
   return {};
 }

@@ -62,6 +62,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
   connect(&c, &ConnectionSubsystem::scrollToEnd, &d, &DisplaySubsystem::ScrollToEnd);
   connect(&c, &ConnectionSubsystem::inRoomChanged, room_.get(),
           [this](bool in_room) { room_->session().state().InRoom = in_room; });
+  // The connection reports leaving the room on a logoff and a disconnect:
+  // PM pieces still waiting belong to that session and must not go out on
+  // the next connection.
+  connect(&c, &ConnectionSubsystem::inRoomChanged, pms_.get(), [this](bool in_room) {
+    if (!in_room) pms_->queue().Clear();
+  });
   connect(&d, &DisplaySubsystem::pausedChanged, &c, [&c](bool on) { c.manager().SetPaused(on); });
   connect(&d, &DisplaySubsystem::pendingInputWanted, &c, [&c] { c.manager().ResumeDispatch(); });
   connect(login_.get(), &LoginSubsystem::chatLine, &d, &DisplaySubsystem::WriteLine);
@@ -93,7 +99,8 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
       .logFiltered = [&f](const std::string& t) { f.LogFiltered(t); },
   });
   connect(pms_.get(), &PmSubsystem::chatLine, &d, [&d](const std::string& t) { d.WriteLine(t); });
-  connect(pms_.get(), &PmSubsystem::toldLine, &d, &DisplaySubsystem::WriteTold);
+  connect(pms_.get(), &PmSubsystem::toldLine, &d,
+          [&d](const std::string& id, const std::string& text, bool whole) { d.WriteTold(id, text, whole); });
   connect(pms_.get(), &PmSubsystem::scrollMainDisplay, &d, &DisplaySubsystem::ScrollToEnd);
   connect(pms_.get(), &PmSubsystem::roomPost, composer_.get(), [this](const std::string& t) { composer_->Post(t); });
   // Every typed line ends with the display at its last line; the room's
@@ -180,10 +187,12 @@ ClientRoot::ClientRoot(SettingsHub& hub, ChatDisplayPort& display_port, ServerCo
     const std::string own = room_->session().OwnId();
     if (!own.empty()) room_->session().users().Record(own).avatarName = name;
   });
-  // Updates: "Get Latest Build" fetches the smiley table too.
+  // Updates: "Get Latest Smiley File" fetches the smiley table; the
+  // updater's signed one is re-read when it says so.
   update_ = std::make_unique<UpdateSubsystem>();
   update_->RegisterCommands(commands_);
   update_->SetSmileyTableFetch([this] { smileys_->DownloadTable(); });
+  update_->SetSmileyTableReload([this] { smileys_->ReloadTable(); });
   // Voice: the room's hooks and "Exp Details" values, the ignore list's
   // automatic mute, the login cookie; notices in the display.
   voice_ = std::make_unique<VoiceSubsystem>(*room_, connections_->manager());

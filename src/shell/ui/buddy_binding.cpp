@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 #include "presence/buddies/buddy_texts.h"
 #include "presence/ui/buddy_windows.h"
 #include "presence/ui/user_list_panel.h"
@@ -48,9 +49,9 @@ void ShellApp::ShowBuddyRequest() {
     buddy_prompt_->disconnect(this);
     buddy_prompt_->close();
   }
-  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Confirm"),
-                              FromCp1252(buddy_text::RequestQuestion(requester)), QMessageBox::Yes | QMessageBox::No,
-                              form_.get());
+  auto* box = NewPlainMessageBox(QMessageBox::Question, QStringLiteral("Confirm"),
+                                 FromCp1252(buddy_text::RequestQuestion(requester)),
+                                 QMessageBox::Yes | QMessageBox::No, form_.get());
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->setProperty("requester", QByteArray(requester.data(), static_cast<qsizetype>(requester.size())));
@@ -76,7 +77,7 @@ void ShellApp::BindBuddies() {
       connect(&w->List(), &BuddyListView::itemChosen, this, [this, w, &buddies](int item, const std::string& id) {
         switch (item) {
           case OnlineFriendsWindow::kInstantMessage:
-            if (!id.empty()) root_->pms().QuickIm(id, Ask(w, "IM: " + id, "Message To User " + id));
+            if (!id.empty()) root_->pms().QuickIm(id, Ask(w, "IM: " + id, "Message To User " + id), true);
             break;
           case OnlineFriendsWindow::kGroupIm:
             buddies.StartGroupMessage(w->List().Ids(), Ask(w, buddy_text::kGroupCaption, buddy_text::kGroupPrompt));

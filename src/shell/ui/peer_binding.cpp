@@ -10,6 +10,7 @@
 #include "peer/ui/file_transfer_window.h"
 #include "peer/ui/pictionary_window.h"
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 #include "presence/ui/user_list_panel.h"
 #include "shell/root/client_root.h"
 #include "shell/ui/binding_helpers.h"
@@ -31,8 +32,9 @@ void ShellApp::BindPeer() {
   });
   connect(&peer, &PeerSubsystem::permissionAsked, this,
           [this, &peer](int service, const std::string& sender, const std::string& question) {
-            auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Confirm"), FromCp1252(question),
-                                        QMessageBox::Yes | QMessageBox::No, form_.get());
+            // The question names the sender: shown literally.
+            auto* box = NewPlainMessageBox(QMessageBox::Question, QStringLiteral("Confirm"), FromCp1252(question),
+                                           QMessageBox::Yes | QMessageBox::No, form_.get());
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::NonModal);
             box->setObjectName(QStringLiteral("PeerPermission"));

@@ -67,15 +67,14 @@ void ShellApp::BindPms() {
             w->setWindowTitle(FromCp1252("PM - " + sender));
             w->SetIds(sender, own);
             w->SetLineLimit(settings_.EffectiveChatBuffer());
-            // The time shows only for a partner who is in the room.
-            w->SetTime(root_->room().session().InMainList(sender) ? NowText() : QString());
           });
+  connect(&pms, &PmSubsystem::windowTime, this,
+          [this](quint32 id, bool now) { PmWindow(id)->SetTime(now ? NowText() : QString()); });
   connect(&pms, &PmSubsystem::windowLine, this,
           [this](quint32 id, const std::string& sender, const std::string& text, bool clear_first) {
             TForm4* w = PmWindow(id);
             if (clear_first) w->ClearDisplay();
             w->show();
-            w->SetTime(NowText());
             w->ShowLine(sender, text, root_->display().CurrentDecodeOptions(), settings_.swearFilter);
             QApplication::alert(w);
           });

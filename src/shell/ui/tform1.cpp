@@ -34,6 +34,7 @@
 
 #include "chat_text/composer_ui/input_rich_edit.h"
 #include "platform/cp1252.h"
+#include "platform/plain_text_widgets.h"
 #include "platform/richedit/tmy_rich_edit.h"
 #include "presence/ui/user_list_panel.h"
 #include "shell/app/shell_texts.h"
@@ -281,6 +282,7 @@ void TForm1::BuildToolBars() {
   TalkerBar = new QToolBar(QStringLiteral("Talker"), this);
   TalkerBar->setObjectName(QStringLiteral("TalkerBar"));
   TalkerLabel = new DoubleClickLabel(TalkerBar);
+  MakePlainLabel(TalkerLabel);  // the talker's id, literally
   TalkerLabel->setObjectName(QStringLiteral("TalkerLabel"));
   TalkerBar->addWidget(TalkerLabel);
   ZoomInAction = VoiceBar->addAction(QStringLiteral("+"));
@@ -564,8 +566,10 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::ShowNextMessage() {
   if (waiting_messages_.empty()) return;
-  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), FromCp1252(waiting_messages_.front()),
-                              QMessageBox::Ok, this);
+  // Messages carry peers' and servers' texts (names, addresses, errors):
+  // shown literally.
+  auto* box = NewPlainMessageBox(QMessageBox::Information, windowTitle(), FromCp1252(waiting_messages_.front()),
+                                 QMessageBox::Ok, this);
   waiting_messages_.pop_front();
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setObjectName(QStringLiteral("ZorbitMessage"));
@@ -578,8 +582,10 @@ void TForm1::ShowNextMessage() {
 }
 
 bool TForm1::AskYesNo(const std::string& question) {
-  return QMessageBox::question(this, windowTitle(), FromCp1252(question),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox* box = NewPlainMessageBox(QMessageBox::Question, windowTitle(), FromCp1252(question),
+                                        QMessageBox::Yes | QMessageBox::No, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);  // exec deletes it when it returns
+  return box->exec() == QMessageBox::Yes;
 }
 
 void TForm1::ShowWindow(const std::string& window_class) {

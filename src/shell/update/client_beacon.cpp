@@ -49,6 +49,10 @@ void ClientBeacon::Answer(QLocalSocket* socket) {
       socket->write("CLOSING\n");
       socket->flush();
       emit closeRequested();
+    } else if (line == "SMILEYS") {
+      socket->write("RELOADING\n");
+      socket->flush();
+      emit smileyTableReplaced();
     } else {
       socket->abort();
       return;

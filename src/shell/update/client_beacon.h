@@ -5,6 +5,8 @@
 //   "HELLO" -> "ZORBIT <pid> <build>"
 //   "CLOSE" -> "CLOSING", then closeRequested (the main window closes,
 //              saving the settings, and the process ends)
+//   "SMILEYS" -> "RELOADING", then smileyTableReplaced (the updater put a
+//              signed smiley table in place)
 // Anything else, or a request line longer than 64 bytes, ends the
 // connection. Only the user's own processes can connect.
 #include <QLocalServer>
@@ -30,6 +32,7 @@ class ClientBeacon : public QObject {
 
  signals:
   void closeRequested();
+  void smileyTableReplaced();
 
  private:
   void Answer(class QLocalSocket* socket);

@@ -39,6 +39,9 @@ UpdateSubsystem::UpdateSubsystem(UpdateServer server, QObject* parent)
       launch_(&StartDetached),
       beacon_(own_build_) {
   connect(&beacon_, &ClientBeacon::closeRequested, this, &UpdateSubsystem::closeRequested, Qt::QueuedConnection);
+  connect(&beacon_, &ClientBeacon::smileyTableReplaced, this, [this] {
+    if (!closed_ && smiley_reload_) smiley_reload_();
+  }, Qt::QueuedConnection);
 }
 
 UpdateSubsystem::~UpdateSubsystem() { Close(); }
@@ -56,9 +59,9 @@ void UpdateSubsystem::SetTimeouts(int connect_ms, int overall_ms) {
   overall_ms_ = overall_ms;
 }
 
-bool UpdateSubsystem::StartBeacon() {
-  return beacon_.Listen(QCoreApplication::applicationDirPath().toStdString());
-}
+bool UpdateSubsystem::StartBeacon() { return StartBeacon(QCoreApplication::applicationDirPath().toStdString()); }
+
+bool UpdateSubsystem::StartBeacon(const std::string& folder) { return beacon_.Listen(folder); }
 
 void UpdateSubsystem::CheckLatestVersion() {
   if (closed_ || checking_) return;
@@ -98,7 +101,6 @@ std::string UpdateSubsystem::UpdaterPath() const {
 
 void UpdateSubsystem::GetLatestBuild() {
   if (closed_) return;
-  GetLatestSmileyFile();
   const std::string updater = UpdaterPath();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(updater, ec)) {

@@ -3,10 +3,12 @@
 // Version" fetches "build.txt" from the update server as a worker job (the
 // shared HTTP reader: a complete answer, bounded, no content coding) and
 // reports what the update window shows; a newer build is offered.
-// "Get Latest Build" fetches the smiley table, then starts zorbitupdate
-// from the folder of the client's executable, with the requested file
-// ("/update <file>") as its argument. The beacon lets that updater find
-// the client and ask it to close. Registers "updates" (the window) and
+// "Get Latest Build" starts zorbitupdate from the folder of the client's
+// executable, with the requested file ("/update <file>") as its argument;
+// the smiley table comes with the release then, installed by the updater
+// only when its signed note lists it, never from an unsigned answer. The
+// beacon lets that updater find the client, ask it to close and to re-read
+// a smiley table it installed. Registers "updates" (the window) and
 // "/update". Widget-free: the window ("Check For Latest Updates....") is
 // bound in shell/ui/update_binding.cpp.
 #include <QObject>
@@ -34,9 +36,10 @@ class UpdateSubsystem : public QObject {
   ~UpdateSubsystem() override;
 
   void RegisterCommands(CommandRegistry& commands);
-  // What "Get Latest Build" and "Get Latest Smiley File" call to fetch the
-  // smiley table.
+  // What "Get Latest Smiley File" calls to fetch the smiley table.
   void SetSmileyTableFetch(std::function<void()> fetch) { smiley_table_ = std::move(fetch); }
+  // What re-reads the smiley table the updater put in place.
+  void SetSmileyTableReload(std::function<void()> reload) { smiley_reload_ = std::move(reload); }
   // The folder zorbitupdate is looked for in (the executable's folder by
   // default), and how it is started (detached by default).
   void SetUpdaterFolder(std::string folder) { updater_folder_ = std::move(folder); }
@@ -45,13 +48,15 @@ class UpdateSubsystem : public QObject {
   const UpdateServer& server() const { return server_; }
   const std::string& ownBuild() const { return own_build_; }
 
-  // Lets the updater find this client (the folder of the executable).
+  // Lets the updater find this client (the folder of the executable, or
+  // `folder`).
   bool StartBeacon();
+  bool StartBeacon(const std::string& folder);
 
   // "Check Latest Version" (also the start-up check).
   void CheckLatestVersion();
   bool checking() const { return checking_; }
-  // "Get Latest Build": the smiley table, then the updater.
+  // "Get Latest Build": the updater.
   void GetLatestBuild();
   // "Get Latest Smiley File", once the user agreed.
   void GetLatestSmileyFile();
@@ -85,6 +90,7 @@ class UpdateSubsystem : public QObject {
   std::string updater_folder_;
   std::string requested_file_;
   std::function<void()> smiley_table_;
+  std::function<void()> smiley_reload_;
   Launcher launch_;
   int connect_ms_ = 10000;
   int overall_ms_ = 20000;

@@ -3,6 +3,9 @@
 // list, an entry chosen, its prompt answered. The buddy is a second user
 // logged in to the bundled server, which also answers the web edits.
 #include <QListWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 
 #include "devserver/room_seed.h"
 #include "devserver/web_cookies.h"
@@ -38,6 +41,19 @@ class FriendsRoadTest : public RunningClientTest {
   }
   bool OtherGotPm(const std::string& text) const { return other_->GotPm(text); }
   bool ShownHas(const std::string& text) const { return Shown().find(text) != std::string::npos; }
+  // Whether the display has the paragraph `text`, all of it bold in the
+  // told-line blue.
+  bool WholeLineBoldBlue(const QString& text) {
+    for (QTextBlock b = form().Richedit1->document()->begin(); b.isValid(); b = b.next()) {
+      if (b.text() != text) continue;
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.fontWeight() < QFont::Bold || f.foreground().color() != QColor(0, 0, 0xDD)) return false;
+      }
+      return true;
+    }
+    return false;
+  }
   static bool Lists(const QListWidget& list, const QString& id) {
     return !list.findItems(id, Qt::MatchExactly).isEmpty();
   }
@@ -76,12 +92,17 @@ class FriendsRoadRows : public FriendsRoadTest, public ::testing::WithParamInter
   using FriendsRoadTest::Lists;
   using FriendsRoadTest::OtherGotPm;
   using FriendsRoadTest::ShownHas;
+  using FriendsRoadTest::WholeLineBoldBlue;
   std::string Dump() { return dir_.File("friends dump.txt"); }
 };
 
 const FriendsRow kFriendsRows[] = {
     {"View Online Friends", "TForm12", "other", "Instant Message", "OK", "hi from the online list",
-     [](FriendsRoadRows& t, QListWidget&) { return t.OtherGotPm("hi from the online list"); }},
+     [](FriendsRoadRows& t, QListWidget&) {
+       // The echo is one bold blue line, unlike the room's quick IMs.
+       return t.OtherGotPm("hi from the online list") &&
+              t.WholeLineBoldBlue(QStringLiteral("You tell other: hi from the online list"));
+     }},
     {"View Online Friends", "TForm12", "other", "Group IM/PM", "OK", "hello everyone online",
      [](FriendsRoadRows& t, QListWidget&) { return t.OtherGotPm("hello everyone online"); }},
     {"View Online Friends", "TForm12", "other", "Add Buddy", "OK", "newpal",

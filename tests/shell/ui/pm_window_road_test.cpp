@@ -1,6 +1,8 @@
 // The PM window's buttons and links, and the typed "/browse", in the
 // running client: a PM from the second user opens the window, and the
 // person clicks in it.
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <algorithm>
@@ -45,6 +47,48 @@ TEST_F(PmWindowRoad, ViewProfileAndAClickedAddressOpenTheirWindows) {
   ASSERT_NE(selector, nullptr);
   EXPECT_TRUE(selector->isVisible());
   EXPECT_EQ(selector->Url(), QStringLiteral("www.example.com/page"));
+}
+
+// A new conversation's window shows the time only for a partner in the
+// room; every later PM of the conversation shows it.
+TEST_F(PmWindowRoad, TheTimeLabelShowsForPartnersInTheRoomAndOnLaterPms) {
+  StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  other.root->pms().SendPm("demo", "other", "from the room");
+  server_->pm().InjectPm("demo", "stranger_sam", "from outside");
+  ASSERT_TRUE(WaitFor([&] { return WindowOf("other") && WindowOf("stranger_sam"); }));
+  EXPECT_FALSE(WindowOf("other")->TimeLabel->text().isEmpty());
+  TForm4& stranger = *WindowOf("stranger_sam");
+  ASSERT_TRUE(WaitFor([&] { return stranger.Display->toPlainText().contains(QStringLiteral("from outside")); }));
+  EXPECT_TRUE(stranger.TimeLabel->text().isEmpty());
+  server_->pm().InjectPm("demo", "stranger_sam", "still here");
+  ASSERT_TRUE(WaitFor([&] { return stranger.Display->toPlainText().contains(QStringLiteral("still here")); }));
+  EXPECT_FALSE(stranger.TimeLabel->text().isEmpty());
+}
+
+// A long PM goes out in pieces 300 ms apart; the person disconnects while
+// they go, and the pieces still waiting are dropped with the session
+// instead of going out on the next connection.
+TEST_F(PmWindowRoad, PiecesOfALongPmDoNotOutliveTheSession) {
+  StartLoggedIn([](SettingsModel& s) { s.pmWindowTime = "0"; });
+  ASSERT_FALSE(HasFatalFailure());
+  SecondUser& other = JoinSecondUser();
+  other.RecordPms();
+  other.root->pms().SendPm("demo", "other", "send me the long story");
+  ASSERT_TRUE(WaitFor([&] { return WindowOf("other") != nullptr; }));
+  TForm4& window = *WindowOf("other");
+  // Forty pieces: twelve seconds of sending.
+  QString story;
+  for (int i = 0; story.size() < 40 * 1024; ++i) story += QStringLiteral("chapter %1 of the long story. ").arg(i);
+  QApplication::clipboard()->setText(story);
+  window.Input->setFocus();
+  QTest::keyClick(window.Input, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Person::Click(window, QStringLiteral("Send")));
+  ASSERT_GT(root().pms().queue().pendingJobs(), 0u);
+  ASSERT_TRUE(person().ChooseMenu(QStringLiteral("Yahoo/Disconnect")));
+  EXPECT_EQ(root().pms().queue().pendingJobs(), 0u);
+  EXPECT_FALSE(root().pms().queue().waiting());
 }
 
 // The window's buttons, one row each: what the person does in the window

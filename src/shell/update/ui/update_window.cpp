@@ -24,6 +24,9 @@ UpdateWindow::UpdateWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("Check For Latest Updates...."));
   setWindowModality(Qt::ApplicationModal);
   Memo1->setReadOnly(true);
+  // The build numbers come from the update server: shown literally.
+  Panel1->setTextFormat(Qt::PlainText);
+  LatestBuild->setTextFormat(Qt::PlainText);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel1);
   layout->addWidget(Memo1, 1);
