@@ -6,8 +6,8 @@
 #
 # fuzz.sh --campaign [SECONDS] [TARGET...]: a campaign. Each target (all, or
 # the named ones) runs for SECONDS (default 900) from its corpus in the
-# repository; what it finds is minimised (libFuzzer's merge) and replaces
-# that corpus, so the next campaign starts from it. Crashing inputs are kept
+# repository; the inputs it found that reach new code (libFuzzer's merge)
+# are added to that corpus, so the next campaign starts from them. Crashing inputs are kept
 # in build/fuzz/campaign/. The report (executions, coverage at the start and
 # at the end, corpus sizes, findings per target) is printed as a table and
 # kept in build/fuzz/campaign/report.md.
@@ -21,6 +21,7 @@ if [ "${1:-}" = "--campaign" ]; then
   [ $# -gt 0 ] && shift
 else
   seconds=${1:-20}
+  [ $# -gt 0 ] && shift
 fi
 only=("$@")
 parallel=${ZORBIT_FUZZ_JOBS:-2}
@@ -66,11 +67,12 @@ campaign_one() {
   before_files=$(find "$corpus" -type f | wc -l)
   "$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
     -artifact_prefix="$out-findings/" "$grown" >"$log" 2>&1 || status=$?
-  # Minimise what the run grew; the corpus is replaced only by a merge that
-  # worked.
-  if "$target" -merge=1 "${limits[@]}" "$merged" "$grown" >"$out.merge.log" 2>&1 &&
-     [ -n "$(ls -A "$merged")" ]; then
-    find "$corpus" -mindepth 1 -delete
+  # Minimise what the run grew: libFuzzer's merge into a copy of the corpus
+  # keeps only the new inputs that reach something the corpus does not, and
+  # the corpus takes them only when the merge worked. The seeds stay as
+  # they are (their names say what they try).
+  cp -r "$corpus"/. "$merged"/
+  if "$target" -merge=1 "${limits[@]}" "$merged" "$grown" >"$out.merge.log" 2>&1; then
     cp -r "$merged"/. "$corpus"/
   fi
   local execs cov_start cov_end findings after_files
@@ -98,9 +100,11 @@ if $campaign; then
   rm -rf "$report_dir"
   mkdir -p "$report_dir"
 fi
+ran=0
 while IFS=$'\t' read -r target corpus; do
   [ -n "$target" ] || continue
   wanted "$(basename "$target")" || continue
+  ran=$((ran + 1))
   while (( $(jobs -rp | wc -l) >= parallel )); do
     wait -n || true
   done
@@ -111,6 +115,11 @@ while IFS=$'\t' read -r target corpus; do
   fi
 done < build/fuzz/fuzzers.tsv
 wait
+# A run that fuzzed nothing (a misspelt target name) is no pass.
+if [ "$ran" -eq 0 ]; then
+  echo "no fuzz target matched: ${only[*]}" >&2
+  exit 1
+fi
 if $campaign; then
   {
     echo "| target | executions | coverage at start | coverage at end | corpus files | findings |"

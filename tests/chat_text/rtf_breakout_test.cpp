@@ -7,9 +7,6 @@
 // weight the line asked for, and with the peer's text as literal characters.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 
 #include <algorithm>
 #include <string>
@@ -27,19 +24,8 @@ namespace {
 
 using testing::RecordingDisplay;
 using testing::RtfShape;
+using testing::PngHex;
 using testing::ShapeOfRtf;
-
-// A small PNG as the hexadecimal data of a "\pict" group: a reader that got
-// it as picture data would show it.
-std::string PngHex() {
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toHex().toStdString();
-}
 
 struct Rendered {
   std::string portText;  // the display as plain text, "\n" per paragraph

@@ -4,6 +4,10 @@
 // and the font tables with their entries, counted by a small tokenizer of
 // its own (the reader keeps no count of them). The breakout tests and the
 // renderer's fuzz target compare this with what the decoded line holds.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -13,6 +17,18 @@
 #include "platform/richedit/rtf_reader.h"
 
 namespace zorbit::testing {
+
+// A small PNG as the hexadecimal data of a "\pict" group: a reader that got
+// it as picture data would show it.
+inline std::string PngHex() {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toHex().toStdString();
+}
 
 struct RtfShape {
   int fontTables = 0;   // "\fonttbl" destinations

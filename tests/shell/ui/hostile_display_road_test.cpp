@@ -3,28 +3,15 @@
 // room as every line does; the chat display shows each as one line, the
 // speaker's ID and the message in one paragraph, with no picture, no bold
 // 48 pt run and no forged line of its own.
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "../../chat_text/rtf_shape.h"
 #include "running_client.h"
 
 namespace zorbit::testing {
 namespace {
-
-// A small PNG as the hexadecimal data of a "\pict" group.
-std::string PngHex() {
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toHex().toStdString();
-}
 
 class HostileDisplayRoadTest : public RunningClientTest {
  protected:
