@@ -4,6 +4,9 @@
 # (default 2) targets at a time. Exits non-zero when a target crashes. A
 # longer hunt: bash scripts/fuzz.sh 600
 #
+# fuzz.sh --build: only builds the targets (the test command builds them
+# while the sanitized tests run).
+#
 # fuzz.sh --campaign [SECONDS] [TARGET...]: a campaign. Each target (all, or
 # the named ones) runs for SECONDS (default 900) from its corpus in the
 # repository; the inputs it found that reach new code (libFuzzer's merge)
@@ -14,7 +17,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 campaign=false
-if [ "${1:-}" = "--campaign" ]; then
+build_only=false
+if [ "${1:-}" = "--build" ]; then
+  build_only=true
+elif [ "${1:-}" = "--campaign" ]; then
   campaign=true
   shift
   seconds=${1:-900}
@@ -27,6 +33,7 @@ only=("$@")
 parallel=${ZORBIT_FUZZ_JOBS:-2}
 CXX=clang++ ZORBIT_BUILD_TARGET=fuzz_all bash scripts/build.sh build/fuzz \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZORBIT_FUZZ=ON
+$build_only && exit 0
 
 failures=$(mktemp -d)
 trap 'rm -rf "$failures"' EXIT
