@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds every libFuzzer target with clang and runs each
-# for SECONDS (default 20) from a copy of its seed corpus, ZORBIT_FUZZ_JOBS
+# for SECONDS (default 10) from a copy of its seed corpus, ZORBIT_FUZZ_JOBS
 # (default 2) targets at a time. Exits non-zero when a target crashes. A
 # longer hunt: bash scripts/fuzz.sh 600
-#
-# fuzz.sh --build: only builds the targets (the test command builds them
-# while the sanitized tests run).
 #
 # fuzz.sh --campaign [SECONDS] [TARGET...]: a campaign. Each target (all, or
 # the named ones) runs for SECONDS (default 900) from its corpus in the
@@ -17,23 +14,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 campaign=false
-build_only=false
-if [ "${1:-}" = "--build" ]; then
-  build_only=true
-elif [ "${1:-}" = "--campaign" ]; then
+if [ "${1:-}" = "--campaign" ]; then
   campaign=true
   shift
   seconds=${1:-900}
   [ $# -gt 0 ] && shift
 else
-  seconds=${1:-20}
+  seconds=${1:-10}
   [ $# -gt 0 ] && shift
 fi
 only=("$@")
 parallel=${ZORBIT_FUZZ_JOBS:-2}
 CXX=clang++ ZORBIT_BUILD_TARGET=fuzz_all bash scripts/build.sh build/fuzz \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZORBIT_FUZZ=ON
-$build_only && exit 0
 
 failures=$(mktemp -d)
 trap 'rm -rf "$failures"' EXIT

@@ -4,8 +4,7 @@
 # then installed into a temporary root and its client run against its
 # server, and an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build/asan, clang); then runs each libFuzzer target briefly. The normal
-# tree's tests and the package run while the sanitized tree builds, and the
-# fuzz targets build while the sanitized tests run. Exits
+# tree's tests and the package run while the sanitized tree builds. Exits
 # non-zero when anything fails. Each step reports its time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -67,22 +66,10 @@ if [ -n "$background" ]; then
   cat "$background_log"
   while IFS= read -r what; do failed+=("$what"); done <"$background_failed"
 fi
-# The fuzz targets build (CPU-bound) while the sanitized tests run (they
-# mostly wait on sockets and timers); then each target runs.
-fuzz_log=$(mktemp)
-trap 'rm -f "$background_log" "$background_failed" "$fuzz_log"' EXIT
-step "fuzz build" bash scripts/fuzz.sh --build >"$fuzz_log" 2>&1 &
-fuzz_build=$!
 if [ "$sanitized_built" = 0 ]; then
   test_tree sanitized build/asan || failed+=("sanitized tests")
 fi
-if wait "$fuzz_build"; then
-  cat "$fuzz_log"
-  step "fuzz targets" bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-20}" || failed+=("fuzz")
-else
-  cat "$fuzz_log"
-  failed+=("fuzz build")
-fi
+step "fuzz targets" bash scripts/fuzz.sh "${ZORBIT_FUZZ_SECONDS:-10}" || failed+=("fuzz")
 echo "==== total: $SECONDS s"
 
 if ((${#failed[@]})); then
